@@ -1,0 +1,7 @@
+#include "config/Settings.h"
+
+namespace vg {
+
+TSettings Settings;
+
+}  // namespace vg

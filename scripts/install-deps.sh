@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever of the build and test tools is missing. Idempotent.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ clang
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libpng-dev libgif-dev libcli11-dev
+    g++-mingw-w64-i686 g++-mingw-w64-x86-64
+    wine64 xvfb xauth x11-apps xdotool imagemagick fonts-liberation
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}" >&2
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+fi

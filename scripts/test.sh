@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs every test from a clean clone: installs what is missing, builds all presets,
+# runs the native tests (also under AddressSanitizer and UndefinedBehaviorSanitizer)
+# and the Windows integration tests under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/build.sh linux linux-sanitize mingw-i686 mingw-x64
+
+status=0
+echo "== native tests" >&2
+ctest --preset linux -j2 || status=1
+echo "== native tests under sanitizers" >&2
+ctest --preset linux-sanitize -j2 || status=1
+if [ -x scripts/test-windows.sh ]; then
+    echo "== Windows tests under Wine" >&2
+    scripts/test-windows.sh || status=1
+fi
+exit $status
