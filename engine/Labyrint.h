@@ -1,0 +1,197 @@
+// The maze engine: grid geometry, drawing primitives, generator, palettes,
+// solver and the image cycle that the saver windows drive.
+//
+// All engine state is one TEngine; the engine works on the module-level
+// instance `Engine`. Callers normally need only the four image-cycle
+// operations; the rest is public so tests can check each step.
+//
+// Settings outside the dialog's ranges (only from a hand-edited file) are held
+// in range where they are used, never when read:
+// - FeltSizeVandret/FeltSizeLodret below 1 count as 1 and VaegTykkelse below 0
+//   as 0, so the cell pitch is at least 1 and nothing divides by zero;
+//   VaegTykkelse 0 itself is used as it is (cells and passages paint nothing).
+// - An area too small for one cell in either direction (or negative) gives an
+//   empty image: BeginImage draws nothing, and the first StepImage finishes it.
+// - Krumning is held to 0..33 at each listing (the candidate list's capacity).
+// - FarveStep below 1 counts as 1 in the palette builders.
+// - A grid of more than INT32_MAX entries throws std::length_error from
+//   BeginImage/BeginSolve; a failed allocation throws std::bad_alloc. Either
+//   way the engine is left with a finished, empty image, so further StepImage
+//   calls are harmless.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Colour.h"
+
+namespace vg {
+
+// Direction bits of a move from a cell to an orthogonal neighbour.
+constexpr std::int32_t dirUp = 1;
+constexpr std::int32_t dirLeft = 2;
+constexpr std::int32_t dirDown = 4;
+constexpr std::int32_t dirRight = 8;
+
+constexpr std::int32_t CandidateCapacity = 36;
+constexpr std::int32_t MaxKrumning = CandidateCapacity - 3;
+constexpr std::int32_t PaletteCapacity = 1537;
+constexpr std::uint8_t DeadMark = 9;
+
+struct TCell {
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    friend bool operator==(const TCell&, const TCell&) = default;
+};
+
+// A per-cell grid indexed grid[x][y], x in 1..Across(), y in 1..Down(), in one
+// flat allocation (index 0 exists on both levels and is not used).
+template <typename T>
+class TCellGrid {
+  public:
+    // Replaces the content by across x down cells of value fill. Reuses the
+    // old memory when it is large enough. Throws std::length_error when the
+    // grid would have more than INT32_MAX entries, std::bad_alloc when memory
+    // runs out; the grid is empty afterwards in both cases.
+    void Allocate(std::int32_t across, std::int32_t down, T fill);
+    void Release();
+
+    T* operator[](std::int32_t x) { return cells_.data() + static_cast<std::int64_t>(x) * stride_; }
+    const T* operator[](std::int32_t x) const {
+        return cells_.data() + static_cast<std::int64_t>(x) * stride_;
+    }
+    bool Contains(std::int32_t x, std::int32_t y) const {
+        return x >= 1 && x <= across_ && y >= 1 && y <= down_;
+    }
+    std::int32_t Across() const { return across_; }
+    std::int32_t Down() const { return down_; }
+
+  private:
+    std::vector<T> cells_;
+    std::int64_t stride_ = 0;
+    std::int32_t across_ = 0;
+    std::int32_t down_ = 0;
+};
+
+template <typename T>
+void TCellGrid<T>::Allocate(std::int32_t across, std::int32_t down, T fill) {
+    Release();
+    if (across < 0 || down < 0) {
+        across = 0;
+        down = 0;
+    }
+    const std::int64_t stride = static_cast<std::int64_t>(down) + 1;
+    const std::int64_t entries = (static_cast<std::int64_t>(across) + 1) * stride;
+    if (entries > std::numeric_limits<std::int32_t>::max()) {
+        throw std::length_error("Maze grid of " + std::to_string(across) + " x " +
+                                std::to_string(down) + " cells is too large");
+    }
+    cells_.assign(static_cast<std::size_t>(entries), fill);
+    stride_ = stride;
+    across_ = across;
+    down_ = down;
+}
+
+template <typename T>
+void TCellGrid<T>::Release() {
+    across_ = 0;
+    down_ = 0;
+    stride_ = 0;
+    cells_.clear();
+}
+
+// The whole state of the engine.
+struct TEngine {
+    // Geometry (ComputeGrid).
+    std::int32_t AreaWidth = 0;
+    std::int32_t AreaHeight = 0;
+    std::int32_t CellWidth = 1;
+    std::int32_t CellHeight = 1;
+    std::int32_t WallWidth = 0;
+    std::int32_t CellsAcross = 0;
+    std::int32_t CellsDown = 0;
+
+    // Per-cell grids.
+    TCellGrid<std::uint8_t> PassageGrid;
+    TCellGrid<std::uint8_t> SolveGrid;
+    TCellGrid<std::int32_t> ColourIndexGrid;
+
+    // The candidate list shared by the generator and the solver.
+    std::array<TCell, CandidateCapacity> Candidates{};
+    std::int32_t CandidateCount = 0;
+
+    // Current cell and progress. A fresh engine counts as finished, so a
+    // StepImage before the first BeginImage does nothing.
+    std::int32_t CurX = 0;
+    std::int32_t CurY = 0;
+    std::int32_t LastDirection = 0;
+    std::int32_t VisitedCount = 0;
+    bool GenerationDone = true;
+    bool SolveDone = true;
+    bool ImageDone = true;
+
+    // Palette.
+    std::array<TColor, PaletteCapacity> Palette{};
+    std::int32_t PaletteCount = 1;
+    std::int32_t PaletteIndex = 1;
+
+    // Solver.
+    TCell SolveStart;
+    TCell SolveGoal;
+    bool Retreating = false;
+};
+
+// The engine's one instance.
+extern TEngine Engine;
+
+// Gives the engine a fresh state (grids released), as at program start.
+void ResetEngine();
+
+// Grid and drawing primitives.
+void ComputeGrid();
+std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void DrawCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+              TColor fieldColour);
+void DrawBackgroundGrid(Canvas& canvas);
+void DrawPassage(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                 TColor colour);
+void DrawSolveCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor colour);
+
+// Palettes.
+void SelectPalette();
+std::int32_t DisplayBitsPerPixel();
+// Installs how the display depth is read; nullptr restores the default (32 bits).
+void SetDisplayDepthQuery(std::int32_t (*query)());
+void BuildRainbowPalette();
+void BuildGreyRamp();
+void BuildFixedColourPalette();
+void BuildFixedGreyPalette();
+TColor NextPaletteColour();
+std::int32_t ColourIndexAt(std::int32_t x, std::int32_t y);
+
+// Generation.
+std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y, std::int32_t lastDirection);
+void GenerateStep(Canvas& canvas);
+// One move of the hunt's scan: along the row by dx, wrapping to the next row by dy.
+void AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx, std::int32_t dy);
+
+// Solver.
+void BeginSolve(Canvas& canvas);
+std::int32_t ListSolveCandidates(std::int32_t x, std::int32_t y, std::int32_t from);
+void KeepLeastVisited();
+void SolveStep(Canvas& canvas);
+// The colour in which cell (x, y) was carved.
+TColor MazeColour(std::int32_t x, std::int32_t y);
+
+// Image cycle.
+void BeginImageSequence();
+void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height);
+void StepImage(Canvas& canvas);
+bool IsImageDone();
+
+}  // namespace vg
