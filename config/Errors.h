@@ -1,0 +1,25 @@
+// The two failures the run configuration raises. They carry the bare text; the
+// application's error report adds the full stop when it shows one.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vg {
+
+// A text that should hold a number (a colour in the settings file, the
+// password-change window handle) holds none.
+class EConvertError : public std::runtime_error {
+  public:
+    explicit EConvertError(std::string_view text)
+        : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
+};
+
+// The settings file could not be written; the message names the file's bare name.
+class EWriteError : public std::runtime_error {
+  public:
+    EWriteError() : std::runtime_error("Unable to write to Vindelgang.ini") {}
+};
+
+}  // namespace vg

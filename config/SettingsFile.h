@@ -1,0 +1,38 @@
+// Moving the settings record to and from Vindelgang.ini, section "Vindelgang".
+#pragma once
+
+#include <filesystem>
+
+#include "config/Settings.h"
+
+namespace vg {
+
+// Reads the user's file into the global Settings (SettingsReadPath).
+void ReadSettings();
+// Writes the global Settings to the user's file (SettingsWritePath), creating
+// its folder when needed.
+void WriteSettings();
+
+// Reads every key of the file into `settings`; a missing key or file leaves the
+// field as it is. A colour that is no colour raises EConvertError at that key,
+// with the earlier fields read and the later ones untouched. Never creates a file.
+void ReadSettingsFrom(const std::filesystem::path& path, TSettings& settings);
+
+// Writes Version and the 21 keys, every other line of the file kept. All or
+// nothing: on failure EWriteError is raised and the file is as it was.
+void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings);
+
+// As above; while `path` does not exist yet, the new file starts from the lines
+// of `startFrom` (the older file the settings were read from), so keys that are
+// read but never written survive the move.
+void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings,
+                     const std::filesystem::path& startFrom);
+
+// Where the settings are read from and written to on this platform. Windows:
+// %APPDATA%\Vindelgang\Vindelgang.ini, read from the Windows directory's
+// Vindelgang.ini while the former does not exist. Elsewhere:
+// $XDG_CONFIG_HOME/vindelgang/Vindelgang.ini (default ~/.config).
+std::filesystem::path SettingsReadPath();
+std::filesystem::path SettingsWritePath();
+
+}  // namespace vg
