@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "setup/CaptionTable.h"
+#include "setup/SetupControls.h"
+
+namespace vg {
+namespace {
+
+bool IsContainer(TControlId id) {
+    if (id == TheForm) {
+        return true;
+    }
+    const TControlKind kind = Spec(id).Kind;
+    return kind == TControlKind::PageControl || kind == TControlKind::TabSheet ||
+           kind == TControlKind::GroupBox;
+}
+
+bool HasCaption(TControlKind kind) {
+    return kind == TControlKind::TabSheet || kind == TControlKind::GroupBox ||
+           kind == TControlKind::Label || kind == TControlKind::Button ||
+           kind == TControlKind::CheckBox;
+}
+
+bool HasRange(TControlKind kind) {
+    return kind == TControlKind::SpinEdit || kind == TControlKind::TrackBar;
+}
+
+TEST(ControlTable, EveryRowIsConsistent) {
+    std::set<std::string_view> names;
+    for (std::size_t i = 0; i < ControlTable.size(); ++i) {
+        const TControlSpec& c = ControlTable[i];
+        SCOPED_TRACE(std::string(c.Name));
+        EXPECT_EQ(c.Id, i) << "rows must stand in the order of TControlId";
+        EXPECT_TRUE(names.insert(c.Name).second) << "duplicate name";
+        EXPECT_TRUE(IsContainer(c.Container));
+        if (c.Container != TheForm) {
+            EXPECT_LT(c.Container, c.Id) << "a container is described before its controls";
+        }
+        EXPECT_EQ(HasCaption(c.Kind), !c.Caption.empty());
+        if (HasRange(c.Kind)) {
+            EXPECT_LT(c.Min, c.Max);
+            EXPECT_GE(c.Value, c.Min);
+            EXPECT_LE(c.Value, c.Max);
+        }
+        // Group boxes have their size; every control must lie inside its group box.
+        if (c.Container != TheForm && Spec(c.Container).Kind == TControlKind::GroupBox) {
+            EXPECT_LE(c.Left + c.Width, Spec(c.Container).Width);
+            EXPECT_LE(c.Top + c.Height, Spec(c.Container).Height);
+        }
+        if (c.Kind != TControlKind::TabSheet) {
+            EXPECT_GT(c.Width, 0);
+            EXPECT_GT(c.Height, 0);
+        }
+    }
+}
+
+TEST(ControlTable, TabOrderNumbersEachContainersControlsFromZero) {
+    std::map<int, std::set<int>> orders;
+    std::map<int, int> counts;
+    for (const TControlSpec& c : ControlTable) {
+        EXPECT_TRUE(orders[c.Container].insert(c.TabOrder).second) << c.Name;
+        ++counts[c.Container];
+    }
+    for (const auto& [container, set] : orders) {
+        EXPECT_EQ(*set.rbegin(), counts[container] - 1) << "container " << container;
+    }
+}
+
+TEST(ControlTable, SettingsRangesMatchTheSettingsFile) {
+    struct Case {
+        TControlId control;
+        std::string_view setting;
+        int min, max;
+    };
+    const Case cases[] = {
+        {BilledePauseMinSpinEdit, "PauseMin", 0, 60},
+        {BilledePauseSekSpinEdit, "PauseSek", 0, 60},
+        {VandretFeltSizeSpinEdit, "FeltSizeVandret", 1, 100},
+        {LodretFeltSizeSpinEdit, "FeltSizeLodret", 1, 100},
+        {VaegTykkelseSpinEdit, "VaegTykkelse", 1, 100},
+        {FarveStepTrackBar, "FarveStep", 1, 20},
+        {KrumningTrackBar, "Krumning", 0, 30},
+        {HastighedTrackBar, "Hastighed", -6, 6},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Spec(c.control).Setting, c.setting);
+        EXPECT_EQ(Spec(c.control).Min, c.min) << c.setting;
+        EXPECT_EQ(Spec(c.control).Max, c.max) << c.setting;
+    }
+}
+
+TEST(ControlTable, MazeColourButtonsAreToldApartByTag) {
+    EXPECT_EQ(Spec(BaggrundFeltButton).Tag, 1);
+    EXPECT_EQ(Spec(BaggrundVaegButton).Tag, 2);
+    EXPECT_EQ(Spec(ForgrundFeltButton).Tag, 3);
+    EXPECT_EQ(Spec(ForgrundVaegButton).Tag, 4);
+}
+
+TEST(CaptionTable, DanishHalfIsTheDesignedCaptions) {
+    std::set<TControlId> seen;
+    for (int i = 0; i < CaptionCount; ++i) {
+        const TControlId control = CaptionControls[i];
+        EXPECT_TRUE(seen.insert(control).second) << "control twice: " << Spec(control).Name;
+        EXPECT_EQ(CaptionTable[CaptionCount + i], Spec(control).Caption) << Spec(control).Name;
+        EXPECT_FALSE(CaptionTable[i].empty());
+    }
+    // Every captioned control but the About page's four fixed labels is in the table.
+    for (const TControlSpec& c : ControlTable) {
+        if (HasCaption(c.Kind) && !(c.Flags & cfTitleFont)) {
+            EXPECT_TRUE(seen.count(c.Id)) << c.Name;
+        }
+    }
+}
+
+TEST(CaptionTable, SpotChecksOfBothLanguages) {
+    struct Case {
+        int entry;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {0, "&Ok"},
+        {1, "&Cancel"},
+        {8, "Minuts:"},
+        {24, "Multi-colours/multi-grays (else only the chosen colour)"},
+        {36, "Bendet"},
+        {40, "Fast"},
+        {42, "&Annuller"},
+        {44, "V\xC3\xA6lg sprog:"},
+        {57, "St\xC3\xB8rrelse"},
+        {81, "Hurtig"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CaptionTable[c.entry], c.text) << c.entry;
+    }
+}
+
+TEST(Language, ItemForSprogIgnoresCase) {
+    struct Case {
+        std::string_view sprog;
+        int item;
+    };
+    const Case cases[] = {{"Dansk", 0},     {"dansk", 0},    {"DANSK", 0}, {"English", 1},
+                          {"eNGLISH", 1},   {"Deutsch", -1}, {"", -1},     {"Dansk ", -1},
+                          {" English", -1}, {"Dan", -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LanguageItemFor(c.sprog), c.item) << "'" << c.sprog << "'";
+    }
+}
+
+TEST(Language, OnlyExactlyDanskIsDanish) {
+    struct Case {
+        std::string_view text;
+        int language;
+    };
+    const Case cases[] = {{"Dansk", 1}, {"dansk", 0}, {"DANSK", 0}, {"English", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LanguageIndex(c.text), c.language) << "'" << c.text << "'";
+    }
+}
+
+TEST(NumericField, ValueOfText) {
+    struct Case {
+        TControlId control;
+        std::string_view text;
+        int value;
+    };
+    const Case cases[] = {
+        {BilledePauseSekSpinEdit, "10", 10},
+        {BilledePauseSekSpinEdit, "75", 60},
+        {BilledePauseSekSpinEdit, "+7", 7},
+        {BilledePauseSekSpinEdit, "-5", 0},
+        {BilledePauseSekSpinEdit, "", 0},
+        {BilledePauseSekSpinEdit, "abc", 0},
+        {BilledePauseSekSpinEdit, "-", 0},
+        {BilledePauseSekSpinEdit, "1-2", 0},
+        {BilledePauseSekSpinEdit, " 5", 0},
+        {VandretFeltSizeSpinEdit, "500", 100},
+        {VandretFeltSizeSpinEdit, "0", 1},
+        {VandretFeltSizeSpinEdit, "", 1},
+        {VandretFeltSizeSpinEdit, "99999999999999999999999", 100},
+        {VandretFeltSizeSpinEdit, "-99999999999999999999999", 1},
+        {VaegTykkelseSpinEdit, "007", 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpinEditValue(Spec(c.control), c.text), c.value)
+            << Spec(c.control).Name << " '" << c.text << "'";
+    }
+}
+
+TEST(NumericField, FocusLossReplacesOnlyNumbersOutsideTheRange) {
+    struct Case {
+        std::string_view text;
+        std::optional<int> replaced;
+    };
+    const Case cases[] = {
+        {"500", 100},          {"0", 1},           {"-3", 1},           {"1", std::nullopt},
+        {"100", std::nullopt}, {"", std::nullopt}, {"x", std::nullopt}, {"99999999999", 100}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SpinEditExitValue(Spec(VandretFeltSizeSpinEdit), c.text), c.replaced)
+            << "'" << c.text << "'";
+    }
+}
+
+TEST(NumericField, OnlyDigitsAndSignsMayBeTyped) {
+    for (char c : std::string_view("0123456789+-")) {
+        EXPECT_TRUE(IsSpinEditChar(c)) << c;
+    }
+    for (char c : std::string_view(" a.,$xX")) {
+        EXPECT_FALSE(IsSpinEditChar(c)) << c;
+    }
+}
+
+TEST(Slider, SetValuesGoToTheNearestEnd) {
+    EXPECT_EQ(BringIntoRange(Spec(FarveStepTrackBar), 0), 1);
+    EXPECT_EQ(BringIntoRange(Spec(HastighedTrackBar), 9), 6);
+    EXPECT_EQ(BringIntoRange(Spec(HastighedTrackBar), -2147483648LL), -6);
+    EXPECT_EQ(BringIntoRange(Spec(KrumningTrackBar), 30), 30);
+}
+
+}  // namespace
+}  // namespace vg
