@@ -102,12 +102,15 @@ void SaveIfModified(const std::filesystem::path& path, const IniFile& file) {
 
 }  // namespace
 
-void ReadSettingsFrom(const std::filesystem::path& path, TSettings& s) {
+void ReadSettingsFrom(const std::filesystem::path& path, TSettings& settings) {
     std::string bytes;
     // A file that cannot be read counts as missing: every field keeps its value.
     if (LoadFileBytes(path, bytes) != TFileLoad::Loaded)
         bytes.clear();
-    const IniFile file(bytes);
+    ReadSettingsFrom(IniFile(bytes), settings);
+}
+
+void ReadSettingsFrom(const IniFile& file, TSettings& s) {
     const TSettingsReader r(file);
 
     // The file's version has no effect; it is read only to mirror the writer.
@@ -148,8 +151,8 @@ void WriteSettingsTo(const std::filesystem::path& path, const TSettings& setting
 void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings,
                      const std::filesystem::path& startFrom) {
     std::error_code error;
-    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, error));
-    if (exists || error || startFrom.empty() || startFrom == path) {
+    const auto type = std::filesystem::symlink_status(path, error).type();
+    if (type != std::filesystem::file_type::not_found || startFrom.empty() || startFrom == path) {
         WriteSettingsTo(path, settings);
         return;
     }

@@ -7,6 +7,8 @@
 
 namespace vg {
 
+class IniFile;
+
 // Reads the user's file into the global Settings (SettingsReadPath).
 void ReadSettings();
 // Writes the global Settings to the user's file (SettingsWritePath), creating
@@ -17,6 +19,8 @@ void WriteSettings();
 // field as it is. A colour that is no colour raises EConvertError at that key,
 // with the earlier fields read and the later ones untouched. Never creates a file.
 void ReadSettingsFrom(const std::filesystem::path& path, TSettings& settings);
+// The same from a file already in memory.
+void ReadSettingsFrom(const IniFile& file, TSettings& settings);
 
 // Writes Version and the 21 keys, every other line of the file kept. All or
 // nothing: on failure EWriteError is raised and the file is as it was.
