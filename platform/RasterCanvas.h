@@ -1,0 +1,65 @@
+// A 24-bit software drawing surface with the pixel semantics of the canvas
+// contract (those of the Windows GDI): used by the tests, the render tool and
+// wherever no window system draws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace vg {
+
+class RasterCanvas : public Canvas {
+  public:
+    // A black surface of width x height pixels. Negative sizes throw
+    // std::invalid_argument; a surface too large for memory throws
+    // std::runtime_error saying so.
+    RasterCanvas(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // R, G, B bytes per pixel, rows top to bottom, no padding.
+    const std::uint8_t* Data() const { return pixels_.data(); }
+
+    void SetPenMode(TPenMode mode) override;
+    void SetPenStyle(TPenStyle style) override;
+    void SetPenWidth(int width) override;
+    void SetPenColor(TColor colour) override;
+    void SetBrushStyle(TBrushStyle style) override;
+    void SetBrushColor(TColor colour) override;
+
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void SetPixel(int x, int y, TColor colour) override;
+
+    TColor GetPixel(int x, int y) override;
+    void FillRect(const TRect& rect) override;
+    // Copies only from another RasterCanvas (or this one); anything else is ignored.
+    void CopyRect(const TRect& dest, Canvas& source, const TRect& sourceRect) override;
+    void SetFont(const TFontSpec& font) override;
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+    void TextOutAt(int x, int y, const std::string& text) override;
+    bool SetTransparentText(bool transparent) override;
+
+  private:
+    // Fills the box [x1, x2) x [y1, y2), clipped to the surface, with an RGB colour.
+    void FillBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, TColor rgb);
+    void PutPixel(std::int64_t x, std::int64_t y, TColor rgb);
+    int GlyphScale() const;
+
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    TColor penColour_ = 0;
+    TColor brushColour_ = 0x00FFFFFF;
+    int penX_ = 0;
+    int penY_ = 0;
+    TFontSpec font_;
+    bool transparentText_ = false;
+};
+
+}  // namespace vg
