@@ -1,5 +1,9 @@
 // The engine's face toward the saver windows: a run of images, each carved
 // and then, if wanted, solved, one step at a time.
+#include <limits>
+#include <stdexcept>
+#include <string>
+
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
 #include "engine/Random.h"
@@ -42,6 +46,16 @@ void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
         // Too small for one cell: nothing to draw; the first step finishes the image.
         MakeEmptyImage();
         return;
+    }
+    // Refuse a grid that cannot be indexed before spending any time drawing its background.
+    if ((static_cast<std::int64_t>(Engine.CellsAcross) + 1) *
+            (static_cast<std::int64_t>(Engine.CellsDown) + 1) >
+        std::numeric_limits<std::int32_t>::max()) {
+        const std::string message = "Maze grid of " + std::to_string(Engine.CellsAcross) + " x " +
+                                    std::to_string(Engine.CellsDown) + " cells is too large";
+        MakeEmptyImage();
+        Engine.ImageDone = true;
+        throw std::length_error(message);
     }
     if (Settings.TegnLabyrintBaggrund) {
         DrawBackgroundGrid(canvas);
