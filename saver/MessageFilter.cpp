@@ -1,0 +1,23 @@
+#include "saver/MessageFilter.h"
+
+namespace vg {
+
+FilterDecision FullScreenMessageFilter(std::uint32_t message, std::uintptr_t wParam,
+                                       std::intptr_t lParam, bool monitorTurnOffExit,
+                                       bool monitorTurnOffPrevent) {
+    FilterDecision decision;
+    if (message != MsgSysCommand) {
+        return decision;
+    }
+    // The low four bits of a system command are the system's own.
+    const std::uintptr_t command = wParam & 0xFFF0;
+    if (command == CmdScreenSave) {
+        decision.Handled = true;
+    } else if (command == CmdMonitorPower) {
+        decision.PostCloseRequest = monitorTurnOffExit && lParam == MonitorPowerOff;
+        decision.Handled = monitorTurnOffPrevent;
+    }
+    return decision;
+}
+
+}  // namespace vg

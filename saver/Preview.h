@@ -1,0 +1,67 @@
+// The preview host: the maze engine at a small scale in the window that the
+// display settings hand over, with a loop of its own (tick, pump messages, 5 ms).
+#pragma once
+
+#include <cstdint>
+
+#include "config/Settings.h"
+#include "platform/Canvas.h"
+#include "platform/Clock.h"
+#include "saver/ImageEngine.h"
+
+namespace vg {
+
+constexpr std::int32_t PreviewPauseSek = 3;
+constexpr std::int32_t PreviewPauseMin = 0;
+constexpr std::int32_t PreviewFeltSizeVandret = 3;
+constexpr std::int32_t PreviewFeltSizeLodret = 3;
+constexpr std::int32_t PreviewVaegTykkelse = 1;
+
+// What the preview needs of its platform. The preview window belongs to another
+// program: it is only asked about and drawn into through its device context.
+class PreviewPlatform {
+  public:
+    virtual ~PreviewPlatform() = default;
+    virtual void PrepareApplication() = 0;  // title "Vindelgang", tool-window style
+    virtual void ReadSettings() = 0;
+    virtual bool WindowExists() = 0;
+    virtual bool WindowVisible() = 0;
+    virtual void WindowSize(int& width, int& height) = 0;
+    virtual Canvas& OpenWindowCanvas() = 0;
+    virtual Canvas& CreateBackdrop(int width, int height) = 0;  // 24-bit bitmaps
+    virtual Canvas& CreateWork(int width, int height) = 0;
+    virtual void FreeAll() = 0;  // work, backdrop, then the window canvas
+    virtual void ProcessMessages() = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    virtual TDateTime Now() = 0;
+};
+
+class PreviewController {
+  public:
+    PreviewController(PreviewPlatform& platform, ImageEngine& engine, TSettings& settings);
+
+    // The whole run; returns when the window is gone or a close was asked for.
+    void RunPreview();
+    // False when the window vanished (or never existed) before it became visible;
+    // then nothing was drawn and the run ends at once.
+    bool InitPreview();
+    void PreviewTick();
+    void FreePreview();
+    void FormCloseQuery() { PreviewStop = true; }
+
+    bool PreviewStop = false;
+    TRect PreviewRect{};
+    TDateTime PreviewLastTickTime = 0;
+
+  private:
+    void Present();
+
+    PreviewPlatform& platform_;
+    ImageEngine& engine_;
+    TSettings& settings_;
+    Canvas* window_ = nullptr;
+    Canvas* backdrop_ = nullptr;
+    Canvas* work_ = nullptr;
+};
+
+}  // namespace vg

@@ -1,0 +1,34 @@
+#include "saver/ProgramEntry.h"
+
+#include "config/IntegerText.h"
+
+namespace vg {
+
+std::string SystemLibraryPath(std::string_view systemDirectory, std::string_view fileName) {
+    std::string path(systemDirectory);
+    if (!path.empty() && path.back() != '\\') {
+        path += '\\';
+    }
+    path += fileName;
+    return path;
+}
+
+void RunChangePassword(PasswordChangeService& service, const std::string& param2) {
+    if (!service.LoadLibrary()) {
+        return;
+    }
+    if (service.HasEntryPoint()) {
+        std::int32_t window = 0;
+        try {
+            window = StrToInt(param2);  // strictly: no default here
+        } catch (...) {
+            service.FreeLibrary();
+            throw;
+        }
+        // "SCRSAVE" names the password provider's registry key.
+        service.ChangePassword("SCRSAVE", window);
+    }
+    service.FreeLibrary();
+}
+
+}  // namespace vg

@@ -1,0 +1,402 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "config/Errors.h"
+#include "config/Globals.h"
+#include "saver/FullScreen.h"
+#include "saver/MessageFilter.h"
+#include "tests/saver/Fakes.h"
+
+namespace vg {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FakeEngine;
+using testing::RecordingCanvas;
+
+constexpr TDateTime Second = 1.0 / 86400.0;
+
+class NoPasswords : public PasswordServices {
+  public:
+    bool OpenDesktopKey() override { return true; }
+    void CloseDesktopKey() override {}
+    std::optional<std::int32_t> ReadUsePassword() override { return usePassword; }
+    void ShowCursor(bool) override {}
+    bool LoadPasswordLibrary() override { return true; }
+    bool HasVerifyEntry() override { return true; }
+    bool VerifyPassword() override {
+        ++asked;
+        return answer;
+    }
+    void FreePasswordLibrary() override {}
+    std::int32_t usePassword = 0;
+    bool answer = false;
+    int asked = 0;
+};
+
+// Logs every platform call that has an effect, in order.
+class FakeWindow : public FullScreenPlatform {
+  public:
+    explicit FakeWindow(std::vector<std::string>& log)
+        : log_(log), window(&log, "window"), backdrop(&log, "backdrop") {}
+
+    void SetApplicationTitle(const std::string& t) override { Log("title " + t); }
+    void MakeApplicationToolWindow() override { Log("tool window"); }
+    void SetIdleHook(bool on) override { Log(on ? "idle hook" : "no idle hook"); }
+    void SetMessageHook(bool on) override { Log(on ? "message hook" : "no message hook"); }
+    void SetCaption(const std::string& c) override { Log("caption " + c); }
+    void SetColor(TColor c) override { Log("colour " + std::to_string(c)); }
+    void SetBounds(int l, int t, int w, int h) override {
+        Log("bounds " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(w) +
+            "," + std::to_string(h));
+        clientWidth = w;
+        clientHeight = h;
+    }
+    int ScreenWidth() override { return 640; }
+    int ScreenHeight() override { return 480; }
+    int ClientWidth() override { return clientWidth; }
+    int ClientHeight() override { return clientHeight; }
+    Canvas& WindowCanvas() override { return window; }
+    void Update() override { ++updates; }
+    void Show() override { Log("show"); }
+    void Close() override {
+        Log("close");
+        ++closes;
+    }
+    void MakeTopmost() override { Log("topmost"); }
+    bool IsForeground() override { return foreground; }
+    void SetForeground() override {
+        Log("set foreground");
+        foreground = true;
+    }
+    void PostToWindow(std::uint32_t message) override { posted.push_back(message); }
+    void SetCapture() override { Log("capture"); }
+    void ReleaseCapture() override { Log("release capture"); }
+    void SetScreenSaverRunning(bool on) override { Log(on ? "saver running" : "saver stopped"); }
+    void ShowCursor(bool show) override { Log(show ? "show cursor" : "hide cursor"); }
+    Canvas& CreateBackdrop(int w, int h) override {
+        Log("create backdrop " + std::to_string(w) + "x" + std::to_string(h));
+        return backdrop;
+    }
+    void FreeBackdrop() override { Log("free backdrop"); }
+    void ReadSettings() override {
+        Log("read settings");
+        if (badColour) {
+            throw EConvertError("red");
+        }
+    }
+    PasswordServices& Passwords() override { return passwords; }
+    TDateTime Now() override { return now; }
+    void Sleep(std::uint32_t ms) override { slept += ms; }
+
+    int clientWidth = 0;
+    int clientHeight = 0;
+    bool foreground = true;
+    bool badColour = false;
+    int updates = 0;
+    int closes = 0;
+    std::uint32_t slept = 0;
+    std::vector<std::uint32_t> posted;
+    TDateTime now = 45000.5;
+    NoPasswords passwords;
+
+  private:
+    void Log(const std::string& entry) { log_.push_back(entry); }
+    std::vector<std::string>& log_;
+
+  public:
+    RecordingCanvas window;
+    RecordingCanvas backdrop;
+};
+
+class FullScreenTest : public ::testing::Test {
+  protected:
+    FullScreenTest() : platform(log), engine(&log), form(platform, engine, settings, unit) {
+        RunMode = rmSaver;
+        TestRunning = false;
+    }
+    ~FullScreenTest() override {
+        RunMode = rmSaver;
+        TestRunning = false;
+    }
+    // Started and past the first image's BeginImage, with the log cleared.
+    void StartFirstImage() {
+        form.FormCreate();
+        form.FormActivate();
+        form.AnimationTick();
+        log.clear();
+    }
+
+    std::vector<std::string> log;
+    FakeWindow platform;
+    FakeEngine engine;
+    TSettings settings;
+    FullScreenUnitState unit;
+    FullScreenController form;
+};
+
+TEST_F(FullScreenTest, CreationAndFirstActivationInOrder) {
+    settings.Baggrundsfarve = 0x123456;
+    form.FormCreate();
+    form.FormActivate();
+    EXPECT_THAT(log, ElementsAre("title Vindelgang", "caption Vindelgang Full Screen",
+                                 "tool window", "colour 1193046", "bounds 0,0,640,480",
+                                 // InitFullScreen
+                                 "Randomize", "read settings", "colour 1193046",
+                                 "window: fill 640x480 1193046", "create backdrop 640x480",
+                                 "backdrop: fill 640x480 1193046", "BeginImageSequence",
+                                 "window: copy from backdrop",
+                                 // the rest of the first activation
+                                 "idle hook", "topmost", "saver running", "hide cursor", "show",
+                                 "capture", "message hook"));
+    EXPECT_EQ(unit.SpeedCountdown, 1);
+    EXPECT_EQ(unit.LastTickTime, 0);
+
+    log.clear();
+    form.FormActivate();
+    EXPECT_TRUE(log.empty()) << "later activations do nothing";
+}
+
+TEST_F(FullScreenTest, TestRunUsesSettingsInMemory) {
+    TestRunning = true;
+    form.FormCreate();
+    form.FormActivate();
+    EXPECT_THAT(log, ::testing::Not(::testing::Contains("read settings")));
+}
+
+TEST_F(FullScreenTest, BadColourInTheFileSkipsTheRestOfTheFirstActivation) {
+    platform.badColour = true;
+    form.FormCreate();
+    EXPECT_THROW(
+        {
+            try {
+                form.FormActivate();
+            } catch (const EConvertError& e) {
+                EXPECT_STREQ(e.what(), "'red' is not a valid integer value");
+                throw;
+            }
+        },
+        EConvertError);
+    EXPECT_EQ(log.back(), "read settings");
+    EXPECT_THAT(log, ::testing::Contains("bounds 0,0,640,480")) << "it covers the screen";
+    for (const char* skipped : {"BeginImageSequence", "idle hook", "hide cursor", "capture",
+                                "saver running", "message hook"}) {
+        EXPECT_THAT(log, ::testing::Not(::testing::Contains(skipped)));
+    }
+    // A key still closes (no password protection).
+    form.FormKeyDown();
+    EXPECT_EQ(platform.closes, 1);
+}
+
+TEST_F(FullScreenTest, FirstTickStartsAnImageWithoutPauseOrStep) {
+    form.FormCreate();
+    form.FormActivate();
+    log.clear();
+    form.AppIdle();
+    EXPECT_EQ(platform.slept, 100u) << "the image counts as done before the first one";
+    EXPECT_THAT(log, ElementsAre("window: copy from backdrop", "BeginImage 640x480"));
+    EXPECT_EQ(engine.steps, 0);
+    EXPECT_EQ(unit.LastTickTime, platform.now);
+    EXPECT_THAT(platform.posted, ElementsAre(MsgTick));
+}
+
+TEST_F(FullScreenTest, StepsPerTickAndUpdatesFollowTheSpeed) {
+    struct Case {
+        std::int32_t hastighed;
+        int ticks;
+        int steps;
+        int updates;
+    };
+    const Case cases[] = {
+        {0, 10, 10, 0},   // one step per tick, never an Update
+        {1, 2, 50, 12},   // 25 per tick, Update after 4, 8, ..., 24
+        {6, 1, 150, 37},  // Update after 4, 8, ..., 148
+        {-1, 49, 0, 0},   // one step every 50 ticks ...
+        {-1, 50, 1, 0},   // ... the first after 50
+        {-1, 150, 3, 0}, {-6, 300, 1, 0}, {9, 1, 150, 37},  // out of range: the fastest
+        {-9, 299, 0, 0},                                    // out of range: the slowest
+    };
+    for (const Case& c : cases) {
+        FakeEngine e;
+        FullScreenUnitState u;
+        TSettings s;
+        s.Hastighed = c.hastighed;
+        FakeWindow w(log);
+        FullScreenController f(w, e, s, u);
+        f.FormCreate();
+        f.FormActivate();
+        f.AnimationTick();  // begins the image
+        for (int i = 0; i < c.ticks; ++i) {
+            f.AnimationTick();
+        }
+        EXPECT_EQ(e.steps, c.steps) << "Hastighed " << c.hastighed;
+        EXPECT_EQ(w.updates, c.updates) << "Hastighed " << c.hastighed;
+    }
+}
+
+TEST_F(FullScreenTest, CountdownIsNotReloadedByANewImage) {
+    settings.Hastighed = -1;
+    settings.PauseSek = 0;
+    engine.stepsPerImage = 1;
+    form.FormCreate();
+    form.FormActivate();
+    form.AnimationTick();  // image 1 begins
+    for (int i = 0; i < 60; ++i) {
+        form.AnimationTick();  // the 50th finishes image 1, the next begins image 2
+    }
+    EXPECT_EQ(engine.images, 2);
+    EXPECT_EQ(unit.SpeedCountdown, 50 - 9);
+}
+
+TEST_F(FullScreenTest, ImageFinishedMidTickTakesNoFurtherSteps) {
+    settings.Hastighed = 6;
+    engine.stepsPerImage = 30;
+    StartFirstImage();
+    form.AnimationTick();
+    EXPECT_EQ(engine.steps, 30);
+    EXPECT_EQ(platform.updates, 7);
+}
+
+TEST_F(FullScreenTest, PauseCountsFromTheTickThatFinishedTheImage) {
+    settings.PauseSek = 10;
+    settings.PauseMin = 1;
+    engine.stepsPerImage = 1;
+    StartFirstImage();
+    const TDateTime finished = platform.now + 1 * Second;
+    platform.now = finished;
+    form.AnimationTick();  // finishes image 1
+    ASSERT_TRUE(engine.done);
+    platform.now = finished + 69.9 * Second;
+    form.AnimationTick();
+    EXPECT_EQ(engine.images, 1);
+    EXPECT_EQ(unit.LastTickTime, finished) << "a waiting tick leaves the time alone";
+    platform.now = finished + 70.1 * Second;
+    form.AnimationTick();
+    EXPECT_EQ(engine.images, 2);
+}
+
+TEST_F(FullScreenTest, NewImageClearsTheWindowUnlessTheOldOneIsKept) {
+    for (const bool keep : {false, true}) {
+        settings.BeholdForrige = keep;
+        settings.PauseSek = 0;
+        engine.stepsPerImage = 1;
+        StartFirstImage();
+        form.AnimationTick();  // finishes
+        log.clear();
+        form.AnimationTick();  // next image
+        if (keep) {
+            EXPECT_THAT(log, ElementsAre("BeginImage 640x480"));
+        } else {
+            EXPECT_THAT(log, ElementsAre("window: copy from backdrop", "BeginImage 640x480"));
+        }
+        form.FirstActivation = true;
+        log.clear();
+    }
+}
+
+TEST_F(FullScreenTest, TicksTakeTheForegroundBack) {
+    StartFirstImage();
+    platform.foreground = false;
+    form.AppIdle();
+    EXPECT_THAT(log, ElementsAre("set foreground"));
+    EXPECT_EQ(platform.slept, 0u) << "no sleep while an image is being built";
+}
+
+TEST_F(FullScreenTest, CloseRequestsByMode) {
+    struct Case {
+        TRunMode mode;
+        bool testRunning;
+        std::int32_t usePassword;
+        bool answer;
+        int closes;
+        int asked;
+    };
+    const Case cases[] = {
+        {rmSaver, false, 0, false, 1, 0}, {rmSaver, false, 1, false, 0, 1},
+        {rmSaver, false, 1, true, 1, 1},  {rmSaver, true, 1, false, 1, 0},  // a test run never asks
+        {rmSetup, false, 1, false, 1, 0}, {rmPreview, false, 1, false, 1, 0},
+    };
+    for (const Case& c : cases) {
+        RunMode = c.mode;
+        TestRunning = c.testRunning;
+        FakeWindow w(log);
+        w.passwords.usePassword = c.usePassword;
+        w.passwords.answer = c.answer;
+        FullScreenUnitState u;
+        FullScreenController f(w, engine, settings, u);
+        f.AttemptClose();
+        EXPECT_EQ(w.closes, c.closes) << int(c.mode) << " " << c.testRunning;
+        EXPECT_EQ(w.passwords.asked, c.asked) << int(c.mode) << " " << c.testRunning;
+        EXPECT_EQ(u.Mouse.MouseGraceCount, c.mode == rmSaver && !c.testRunning ? 5 : 0);
+    }
+}
+
+TEST_F(FullScreenTest, WindowMessagesThatAskToClose) {
+    struct Case {
+        std::uint32_t message;
+        std::uintptr_t wParam;
+        bool handled;
+        int closes;
+    };
+    const Case cases[] = {
+        {MsgPowerBroadcast, 4, true, 1},
+        {MsgPowerBroadcast, 7, true, 0},  // resume and the like: nothing
+        {MsgCloseRequest, 0, true, 1},
+        {MsgTick, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        FakeWindow w(log);
+        FullScreenController f(w, engine, settings, unit);
+        EXPECT_EQ(f.WindowMessage(c.message, c.wParam), c.handled) << std::hex << c.message;
+        EXPECT_EQ(w.closes, c.closes) << std::hex << c.message << " " << c.wParam;
+    }
+}
+
+TEST_F(FullScreenTest, MonitorOffPostsACloseRequestWhenConfigured) {
+    settings.MonitorTurnOffExit = true;
+    EXPECT_FALSE(form.AppMessage(MsgSysCommand, CmdMonitorPower, MonitorPowerOff));
+    EXPECT_THAT(platform.posted, ElementsAre(MsgCloseRequest));
+    EXPECT_TRUE(form.AppMessage(MsgSysCommand, CmdScreenSave, 0));
+}
+
+TEST_F(FullScreenTest, MouseMovesAfterAFailedPasswordCheckGetGrace) {
+    platform.passwords.usePassword = 1;
+    StartFirstImage();
+    form.FormMouseMove(10, 10);  // anchor
+    form.FormMouseMove(12, 30);
+    EXPECT_EQ(platform.passwords.asked, 0);
+    form.FormMouseMove(13, 13);
+    EXPECT_EQ(platform.passwords.asked, 1);
+    EXPECT_EQ(platform.closes, 0) << "wrong password";
+    platform.passwords.answer = true;
+    for (int i = 0; i < 5; ++i) {
+        form.FormMouseMove(50 + 10 * i, 50 + 10 * i);
+    }
+    EXPECT_EQ(platform.passwords.asked, 1) << "five moves are ignored after a check";
+    form.FormMouseMove(100, 100);
+    EXPECT_EQ(platform.closes, 1);
+}
+
+TEST_F(FullScreenTest, GraceCountSurvivesIntoTheNextRun) {
+    unit.Mouse.MouseGraceCount = 3;
+    StartFirstImage();
+    EXPECT_EQ(unit.Mouse.MouseGraceCount, 3);
+    EXPECT_EQ(form.Anchor.X, -1);
+    EXPECT_EQ(unit.Mouse.LastMouseMoveTime, 0);
+}
+
+TEST_F(FullScreenTest, FormCloseUndoesTheSystemState) {
+    StartFirstImage();
+    form.FormClose();
+    EXPECT_THAT(log,
+                ElementsAre("saver stopped", "no message hook", "no idle hook", "release capture",
+                            "show cursor", "free backdrop", "bounds 1,1,638,478"));
+    EXPECT_EQ(unit.BackdropBitmap, nullptr);
+}
+
+}  // namespace
+}  // namespace vg
