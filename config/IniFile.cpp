@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "config/Errors.h"
 #include "config/FileReplace.h"
@@ -49,7 +50,7 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-enum class TLineKind { Blank, Header, Entry };
+using TLineKind = TIniLineKind;
 
 struct TParsedLine {
     TLineKind Kind = TLineKind::Blank;
@@ -123,22 +124,26 @@ IniFile::IniFile(std::string_view bytes) {
     while (pos < bytes.size()) {
         const std::size_t stop = bytes.find_first_of("\r\n", pos);
         if (stop == npos) {
-            lines_.push_back({std::string(bytes.substr(pos)), ""});
+            lines_.push_back(MakeLine(std::string(bytes.substr(pos)), ""));
             break;
         }
         const std::size_t endLength =
             (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
-        lines_.push_back({std::string(bytes.substr(pos, stop - pos)),
-                          std::string(bytes.substr(stop, endLength))});
+        lines_.push_back(MakeLine(std::string(bytes.substr(pos, stop - pos)),
+                                  std::string(bytes.substr(stop, endLength))));
         pos = stop + endLength;
     }
+}
+
+IniFile::Line IniFile::MakeLine(std::string text, std::string end) {
+    const TLineKind kind = ParseLine(text).Kind;
+    return Line{std::move(text), std::move(end), kind};
 }
 
 std::size_t IniFile::FindSection(std::string_view name) const {
     name = Trim(name);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const TParsedLine parsed = ParseLine(lines_[i].Text);
-        if (parsed.Kind == TLineKind::Header && SameName(parsed.Name, name))
+        if (lines_[i].Kind == TLineKind::Header && SameName(ParseLine(lines_[i].Text).Name, name))
             return i;
     }
     return npos;
@@ -146,7 +151,7 @@ std::size_t IniFile::FindSection(std::string_view name) const {
 
 std::size_t IniFile::SectionEnd(std::size_t header) const {
     std::size_t i = header + 1;
-    while (i < lines_.size() && ParseLine(lines_[i].Text).Kind != TLineKind::Header)
+    while (i < lines_.size() && lines_[i].Kind != TLineKind::Header)
         ++i;
     return i;
 }
@@ -155,8 +160,7 @@ std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
     key = Trim(key);
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        const TParsedLine parsed = ParseLine(lines_[i].Text);
-        if (parsed.Kind == TLineKind::Entry && SameName(parsed.Name, key))
+        if (lines_[i].Kind == TLineKind::Entry && SameName(ParseLine(lines_[i].Text).Name, key))
             return i;
     }
     return npos;
@@ -194,8 +198,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (header == npos) {
         if (!lines_.empty())
             TerminateLine(lines_.size() - 1);
-        lines_.push_back({"[" + std::string(section) + "]", std::string(kCrLf)});
-        lines_.push_back({entry, std::string(kCrLf)});
+        lines_.push_back(MakeLine("[" + std::string(section) + "]", std::string(kCrLf)));
+        lines_.push_back(MakeLine(entry, std::string(kCrLf)));
         modified_ = true;
         return;
     }
@@ -206,7 +210,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         if (parsed.HasEquals && parsed.Value == value)
             return;
         // The file's spelling of the name stays; the line keeps its own line end.
-        lines_[line].Text = std::string(parsed.Name) + "=" + std::string(value);
+        lines_[line] = MakeLine(std::string(parsed.Name) + "=" + std::string(value),
+                                std::move(lines_[line].End));
         modified_ = true;
         return;
     }
@@ -216,12 +221,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     std::size_t last = header;
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (ParseLine(lines_[i].Text).Kind != TLineKind::Blank)
+        if (lines_[i].Kind != TLineKind::Blank)
             last = i;
     }
     TerminateLine(last);
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1),
-                  Line{entry, std::string(kCrLf)});
+                  MakeLine(entry, std::string(kCrLf)));
     modified_ = true;
 }
 

@@ -10,12 +10,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vg {
+
+// What a line of a profile file is; kept per line so lookups skip re-parsing.
+enum class TIniLineKind : std::uint8_t { Blank, Header, Entry };
 
 class IniFile {
   public:
@@ -45,7 +49,9 @@ class IniFile {
     struct Line {
         std::string Text;  // without its line end
         std::string End;   // "\r\n", "\n", "\r", or "" for an unterminated last line
+        TIniLineKind Kind;
     };
+    static Line MakeLine(std::string text, std::string end);
     std::size_t FindSection(std::string_view name) const;
     std::size_t SectionEnd(std::size_t header) const;
     std::size_t FindKey(std::size_t header, std::string_view key) const;

@@ -68,32 +68,6 @@ IniFile LoadForEditing(const std::filesystem::path& path) {
     return IniFile(bytes);
 }
 
-void WriteSettingsInto(IniFile& file, const TSettings& s) {
-    TSettingsWriter w(file);
-    w.WriteText("Version", kVersion);
-    w.WriteText("Sprog", s.Sprog);
-    w.Write("PauseSek", s.PauseSek);
-    w.Write("PauseMin", s.PauseMin);
-    w.WriteColour("Baggrundsfarve", s.Baggrundsfarve);
-    w.Write("BeholdForrige", s.BeholdForrige);
-    w.Write("FeltSizeVandret", s.FeltSizeVandret);
-    w.Write("FeltSizeLodret", s.FeltSizeLodret);
-    w.Write("VaegTykkelse", s.VaegTykkelse);
-    w.WriteColour("BaggrundFelt", s.BaggrundFelt);
-    w.WriteColour("BaggrundVaeg", s.BaggrundVaeg);
-    w.WriteColour("ForgrundFelt", s.ForgrundFelt);
-    w.WriteColour("ForgrundVaeg", s.ForgrundVaeg);
-    w.WriteColour("LoesFarve", s.LoesFarve);
-    w.Write("TegnLabyrintBaggrund", s.TegnLabyrintBaggrund);
-    w.Write("Hastighed", s.Hastighed);
-    w.Write("VisFarverNotGraa", s.VisFarverNotGraa);
-    w.Write("MultiFarver", s.MultiFarver);
-    w.Write("SammenhaengendeFarver", s.SammenhaengendeFarver);
-    w.Write("LoesLabyrint", s.LoesLabyrint);
-    w.Write("FarveStep", s.FarveStep);
-    w.Write("Krumning", s.Krumning);
-}
-
 void SaveIfModified(const std::filesystem::path& path, const IniFile& file) {
     // Like the profile service, a write of values the file already holds writes nothing.
     if (file.Modified())
@@ -140,6 +114,32 @@ void ReadSettingsFrom(const IniFile& file, TSettings& s) {
     r.Read("LoesLabyrint", s.LoesLabyrint);
     r.Read("FarveStep", s.FarveStep);
     r.Read("Krumning", s.Krumning);
+}
+
+void WriteSettingsInto(IniFile& file, const TSettings& s) {
+    TSettingsWriter w(file);
+    w.WriteText("Version", kVersion);
+    w.WriteText("Sprog", s.Sprog);
+    w.Write("PauseSek", s.PauseSek);
+    w.Write("PauseMin", s.PauseMin);
+    w.WriteColour("Baggrundsfarve", s.Baggrundsfarve);
+    w.Write("BeholdForrige", s.BeholdForrige);
+    w.Write("FeltSizeVandret", s.FeltSizeVandret);
+    w.Write("FeltSizeLodret", s.FeltSizeLodret);
+    w.Write("VaegTykkelse", s.VaegTykkelse);
+    w.WriteColour("BaggrundFelt", s.BaggrundFelt);
+    w.WriteColour("BaggrundVaeg", s.BaggrundVaeg);
+    w.WriteColour("ForgrundFelt", s.ForgrundFelt);
+    w.WriteColour("ForgrundVaeg", s.ForgrundVaeg);
+    w.WriteColour("LoesFarve", s.LoesFarve);
+    w.Write("TegnLabyrintBaggrund", s.TegnLabyrintBaggrund);
+    w.Write("Hastighed", s.Hastighed);
+    w.Write("VisFarverNotGraa", s.VisFarverNotGraa);
+    w.Write("MultiFarver", s.MultiFarver);
+    w.Write("SammenhaengendeFarver", s.SammenhaengendeFarver);
+    w.Write("LoesLabyrint", s.LoesLabyrint);
+    w.Write("FarveStep", s.FarveStep);
+    w.Write("Krumning", s.Krumning);
 }
 
 void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings) {

@@ -25,6 +25,8 @@ void ReadSettingsFrom(const IniFile& file, TSettings& settings);
 // Writes Version and the 21 keys, every other line of the file kept. All or
 // nothing: on failure EWriteError is raised and the file is as it was.
 void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings);
+// The same writes into a file in memory, in the same order.
+void WriteSettingsInto(IniFile& file, const TSettings& settings);
 
 // As above; while `path` does not exist yet, the new file starts from the lines
 // of `startFrom` (the older file the settings were read from), so keys that are
