@@ -1,0 +1,434 @@
+#include <algorithm>
+#include <climits>
+#include <queue>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/RasterCanvas.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/engine/RecordingCanvas.h"
+
+namespace vg::test {
+namespace {
+
+class MazeTest : public EngineTest {
+  protected:
+    // Runs StepImage until the image is done; returns the number of steps.
+    static long RunToEnd(Canvas& canvas, long limit = 10'000'000) {
+        long steps = 0;
+        while (!IsImageDone() && steps < limit) {
+            StepImage(canvas);
+            ++steps;
+        }
+        return steps;
+    }
+
+    static std::int64_t Cells() {
+        return static_cast<std::int64_t>(Engine.CellsAcross) * Engine.CellsDown;
+    }
+
+    // Checks that the passages form a spanning tree whose neighbour bits agree.
+    static void ExpectSpanningTree() {
+        const std::int32_t w = Engine.CellsAcross;
+        const std::int32_t h = Engine.CellsDown;
+        std::int64_t openings = 0;
+        for (std::int32_t x = 1; x <= w; ++x) {
+            for (std::int32_t y = 1; y <= h; ++y) {
+                const std::uint8_t p = Engine.PassageGrid[x][y];
+                ASSERT_EQ(p & ~0x0F, 0);
+                ASSERT_EQ((p & dirRight) != 0, x < w && (Engine.PassageGrid[x + 1][y] & dirLeft))
+                    << x << "," << y;
+                ASSERT_EQ((p & dirDown) != 0, y < h && (Engine.PassageGrid[x][y + 1] & dirUp))
+                    << x << "," << y;
+                ASSERT_FALSE(x == 1 && (p & dirLeft));
+                ASSERT_FALSE(y == 1 && (p & dirUp));
+                openings += ((p & dirRight) != 0) + ((p & dirDown) != 0);
+            }
+        }
+        EXPECT_EQ(openings, Cells() - 1);
+        EXPECT_EQ(Route(TCell{w, h}).size() > 0, true);
+        // All reachable: a tree with cells - 1 edges is connected iff a search reaches all.
+        std::vector<char> seen(static_cast<std::size_t>((w + 1) * (h + 1)), 0);
+        std::queue<TCell> q;
+        q.push({1, 1});
+        seen[static_cast<std::size_t>(1 * (h + 1) + 1)] = 1;
+        std::int64_t reached = 0;
+        while (!q.empty()) {
+            const TCell c = q.front();
+            q.pop();
+            ++reached;
+            for (const TCell n : Neighbours(c)) {
+                auto& s = seen[static_cast<std::size_t>(n.X * (h + 1) + n.Y)];
+                if (!s) {
+                    s = 1;
+                    q.push(n);
+                }
+            }
+        }
+        EXPECT_EQ(reached, Cells());
+    }
+
+    static std::vector<TCell> Neighbours(TCell c) {
+        std::vector<TCell> n;
+        const std::uint8_t p = Engine.PassageGrid[c.X][c.Y];
+        if (p & dirLeft)
+            n.push_back({c.X - 1, c.Y});
+        if (p & dirUp)
+            n.push_back({c.X, c.Y - 1});
+        if (p & dirDown)
+            n.push_back({c.X, c.Y + 1});
+        if (p & dirRight)
+            n.push_back({c.X + 1, c.Y});
+        return n;
+    }
+
+    // The one path from (1,1) to goal through open passages.
+    static std::vector<TCell> Route(TCell goal) {
+        std::vector<TCell> path{{1, 1}};
+        std::vector<TCell> parents{{0, 0}};
+        // Depth-first with an explicit stack of (cell, came-from).
+        struct Frame {
+            TCell cell, from;
+            std::size_t depth;
+        };
+        std::vector<Frame> stack{{{1, 1}, {0, 0}, 0}};
+        std::vector<TCell> current;
+        while (!stack.empty()) {
+            const Frame f = stack.back();
+            stack.pop_back();
+            current.resize(f.depth);
+            current.push_back(f.cell);
+            if (f.cell == goal) {
+                return current;
+            }
+            for (const TCell n : Neighbours(f.cell)) {
+                if (!(n == f.from)) {
+                    stack.push_back({n, f.cell, f.depth + 1});
+                }
+            }
+        }
+        return {};
+    }
+};
+
+TEST_F(MazeTest, FinishedMazeIsASpanningTreeAndOnlyTheRouteIsInTheSolveColour) {
+    struct Case {
+        std::int32_t across, down, cell, wall;
+    };
+    const Case cases[] = {{1, 1, 3, 1},  {1, 7, 3, 1},   {7, 1, 3, 1},  {2, 2, 1, 1},
+                          {12, 9, 3, 2}, {30, 20, 1, 1}, {9, 14, 4, 1}, {25, 25, 2, 3}};
+    Settings.LoesFarve = MakeColour(255, 255, 255);  // never in the rainbow
+    for (const Case& k : cases) {
+        for (std::uint32_t seed : {1u, 7u, 99u, 123456789u, 4294967295u}) {
+            SCOPED_TRACE(testing::Message() << k.across << "x" << k.down << " seed " << seed);
+            Settings.FeltSizeVandret = k.cell;
+            Settings.FeltSizeLodret = k.cell;
+            Settings.VaegTykkelse = k.wall;
+            Settings.Krumning = static_cast<std::int32_t>(seed % 5);
+            const int width = k.across * (k.cell + k.wall) + k.wall;
+            const int height = k.down * (k.cell + k.wall) + k.wall;
+            RasterCanvas canvas(width + 3, height + 3);
+            FixRandomSeed(seed);
+            BeginImageSequence();
+            BeginImage(canvas, width, height);
+            ASSERT_EQ(Engine.CellsAcross, k.across);
+            ASSERT_EQ(Engine.CellsDown, k.down);
+            RunToEnd(canvas);
+            ASSERT_TRUE(IsImageDone());
+            ASSERT_EQ(Engine.VisitedCount, Cells());
+            ExpectSpanningTree();
+
+            const std::vector<TCell> route = Route({k.across, k.down});
+            ASSERT_FALSE(route.empty());
+            std::set<std::pair<int, int>> onRoute;
+            for (const TCell c : route) {
+                onRoute.insert({c.X, c.Y});
+            }
+            const int px = k.cell + k.wall;
+            for (std::int32_t x = 1; x <= k.across; ++x) {
+                for (std::int32_t y = 1; y <= k.down; ++y) {
+                    const int ix = (x - 1) * px + k.wall;
+                    const int iy = (y - 1) * px + k.wall;
+                    const bool want = onRoute.count({x, y}) > 0;
+                    ASSERT_EQ(canvas.GetPixel(ix, iy) == Settings.LoesFarve, want)
+                        << "cell " << x << "," << y;
+                    // The passage to the right and the one below.
+                    if (Engine.PassageGrid[x][y] & dirRight) {
+                        const bool both = want && onRoute.count({x + 1, y});
+                        ASSERT_EQ(canvas.GetPixel(x * px, iy) == Settings.LoesFarve, both)
+                            << "passage right of " << x << "," << y;
+                    }
+                    if (Engine.PassageGrid[x][y] & dirDown) {
+                        const bool both = want && onRoute.count({x, y + 1});
+                        ASSERT_EQ(canvas.GetPixel(ix, y * px) == Settings.LoesFarve, both)
+                            << "passage below " << x << "," << y;
+                    }
+                }
+            }
+            // Nothing outside the maze's own pixels.
+            for (int y = 0; y < height + 3; ++y) {
+                for (int x = 0; x < width + 3; ++x) {
+                    if (x >= width || y >= height) {
+                        ASSERT_EQ(canvas.GetPixel(x, y), 0) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MazeTest, HuntStepsDrawNothingAndEveryCarveAddsOneCell) {
+    Settings.LoesLabyrint = false;
+    Settings.FeltSizeVandret = 2;
+    Settings.FeltSizeLodret = 2;
+    Settings.VaegTykkelse = 1;
+    BeginImageSequence();
+    RecordingCanvas canvas;
+    BeginImage(canvas, 40 * 3 + 1, 30 * 3 + 1);
+    long carves = 0;
+    long hunts = 0;
+    while (!IsImageDone()) {
+        const std::int32_t before = Engine.VisitedCount;
+        canvas.Calls.clear();
+        StepImage(canvas);
+        if (Engine.VisitedCount == before) {
+            ++hunts;
+            EXPECT_TRUE(canvas.Drawing().empty());
+        } else {
+            ++carves;
+            EXPECT_EQ(Engine.VisitedCount, before + 1);
+        }
+    }
+    EXPECT_EQ(carves, 40 * 30 - 1);
+    EXPECT_GT(hunts, 0);
+}
+
+TEST_F(MazeTest, SameSeedSamePixels) {
+    auto render = [](std::uint32_t seed) {
+        RasterCanvas canvas(200, 150);
+        FixRandomSeed(seed);
+        BeginImageSequence();
+        BeginImage(canvas, 200, 150);
+        RunToEnd(canvas);
+        return std::vector<std::uint8_t>(canvas.Data(), canvas.Data() + 200 * 150 * 3);
+    };
+    Settings.TegnLabyrintBaggrund = true;
+    const auto a = render(42);
+    const auto b = render(42);
+    const auto c = render(43);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST_F(MazeTest, ImageCycleStates) {
+    Settings.FeltSizeVandret = 3;
+    Settings.FeltSizeLodret = 3;
+    Settings.VaegTykkelse = 1;
+    RecordingCanvas canvas;
+
+    // Before any image a step is treated as finished.
+    StepImage(canvas);
+    EXPECT_TRUE(IsImageDone());
+    EXPECT_TRUE(canvas.Calls.empty());
+
+    BeginImageSequence();
+    EXPECT_TRUE(IsImageDone());
+    EXPECT_EQ(Engine.PaletteIndex, Engine.PaletteCount);
+
+    Settings.TegnLabyrintBaggrund = true;
+    BeginImage(canvas, 6 * 4 + 1, 5 * 4 + 1);
+    EXPECT_FALSE(IsImageDone());
+    EXPECT_EQ(Engine.VisitedCount, 1);
+    EXPECT_EQ(Engine.LastDirection, 0);
+    EXPECT_FALSE(Engine.GenerationDone);
+    // Background (30 cells), then one cell in the foreground colours.
+    const auto drawn = canvas.Drawing();
+    ASSERT_EQ(drawn.size(), 31u);
+    EXPECT_EQ(Engine.PaletteIndex, 0);
+    int recorded = 0;
+    for (std::int32_t x = 1; x <= 6; ++x) {
+        for (std::int32_t y = 1; y <= 5; ++y) {
+            const bool start = x == Engine.CurX && y == Engine.CurY;
+            EXPECT_EQ(Engine.ColourIndexGrid[x][y], start ? 0 : -1);
+            recorded += start;
+        }
+    }
+    EXPECT_EQ(recorded, 1);
+    EXPECT_EQ(canvas.Calls[canvas.Calls.size() - 2],
+              "BrushColor " + std::to_string(Engine.Palette[0]));
+
+    // Generating until the last carve, which also begins the solve.
+    while (!Engine.GenerationDone) {
+        canvas.Calls.clear();
+        StepImage(canvas);
+    }
+    EXPECT_FALSE(Engine.SolveDone);
+    EXPECT_FALSE(IsImageDone());
+    const auto last = canvas.Drawing();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), "Rectangle 1 1 4 4");  // the solver's mark on (1, 1)
+
+    RunToEnd(canvas);
+    EXPECT_TRUE(IsImageDone());
+    canvas.Calls.clear();
+    StepImage(canvas);
+    StepImage(canvas);
+    EXPECT_TRUE(IsImageDone());
+    EXPECT_TRUE(canvas.Calls.empty());
+
+    // A second image starts at palette entry 0 again, and a second sequence with other sizes works.
+    BeginImage(canvas, 50, 50);
+    EXPECT_EQ(Engine.ColourIndexGrid[Engine.CurX][Engine.CurY], 0);
+    Settings.FeltSizeVandret = 5;
+    BeginImageSequence();
+    BeginImage(canvas, 100, 30);
+    EXPECT_EQ(Engine.CellsAcross, 16);
+    RunToEnd(canvas);
+    EXPECT_TRUE(IsImageDone());
+}
+
+TEST_F(MazeTest, WithoutSolvingTheLastCarveFinishesTheImage) {
+    Settings.LoesLabyrint = false;
+    Settings.FeltSizeVandret = 3;
+    Settings.FeltSizeLodret = 3;
+    Settings.VaegTykkelse = 1;
+    RecordingCanvas canvas;
+    BeginImageSequence();
+    BeginImage(canvas, 41, 41);
+    while (!Engine.GenerationDone) {
+        EXPECT_FALSE(IsImageDone());
+        StepImage(canvas);
+    }
+    EXPECT_TRUE(IsImageDone());
+}
+
+TEST_F(MazeTest, OneCellMaze) {
+    Settings.FeltSizeVandret = 3;
+    Settings.FeltSizeLodret = 3;
+    Settings.VaegTykkelse = 1;
+    RecordingCanvas canvas;
+    BeginImageSequence();
+    BeginImage(canvas, 5, 5);
+    ASSERT_EQ(Cells(), 1);
+    canvas.Calls.clear();
+    StepImage(canvas);  // ends generation without carving, begins the solve
+    EXPECT_TRUE(Engine.GenerationDone);
+    EXPECT_EQ(canvas.Drawing(), (std::vector<std::string>{"Rectangle 1 1 4 4"}));
+    EXPECT_FALSE(IsImageDone());
+    canvas.Calls.clear();
+    StepImage(canvas);  // stuck with no way at all: done
+    EXPECT_TRUE(IsImageDone());
+    EXPECT_EQ(canvas.Drawing(), (std::vector<std::string>{"Rectangle 1 1 4 4"}));
+}
+
+TEST_F(MazeTest, OneRowIsSolvedWalkingRight) {
+    Settings.FeltSizeVandret = 3;
+    Settings.FeltSizeLodret = 3;
+    Settings.VaegTykkelse = 1;
+    RecordingCanvas canvas;
+    BeginImageSequence();
+    BeginImage(canvas, 9 * 4 + 1, 5);
+    while (!Engine.GenerationDone) {
+        StepImage(canvas);
+    }
+    int steps = 0;
+    while (!IsImageDone()) {
+        StepImage(canvas);
+        ++steps;
+        EXPECT_EQ(Engine.LastDirection, dirRight);
+        EXPECT_FALSE(Engine.Retreating);
+    }
+    EXPECT_EQ(steps, 8);
+}
+
+TEST_F(MazeTest, OutOfRangeSettingsFinishWithinTheArea) {
+    struct Case {
+        std::int32_t cellW, cellH, wall, krumning, step;
+        int width, height;
+    };
+    const Case cases[] = {
+        {15, 15, 2, 1000, 10, 300, 200}, {15, 15, 2, -7, -5, 300, 200},
+        {15, 15, 2, 2, 0, 300, 200},     {0, 0, 2, 2, 10, 60, 40},
+        {-5, -3, -2, 2, 10, 60, 40},     {4, 4, 0, 2, 10, 60, 40},
+        {15, 15, 2, 2, 10, 18, 200},     {15, 15, 2, 2, 10, 19, 19},
+        {15, 15, 2, 2, 10, 0, 0},        {15, 15, 2, 2, 10, -10, -20},
+        {1, 1, 100, 2, 10, 150, 150},    {INT_MAX, INT_MAX, INT_MAX, 2, 10, 300, 200},
+        {100000, 1, 0, 2, 10, 300, 200},
+    };
+    for (const bool background : {false, true}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << k.cellW << "," << k.cellH << "," << k.wall << " "
+                                            << k.width << "x" << k.height);
+            Settings.FeltSizeVandret = k.cellW;
+            Settings.FeltSizeLodret = k.cellH;
+            Settings.VaegTykkelse = k.wall;
+            Settings.Krumning = k.krumning;
+            Settings.FarveStep = k.step;
+            Settings.TegnLabyrintBaggrund = background;
+            RasterCanvas canvas(320, 220);
+            BeginImageSequence();
+            BeginImage(canvas, k.width, k.height);
+            RunToEnd(canvas, 1'000'000);
+            ASSERT_TRUE(IsImageDone());
+            for (int y = 0; y < 220; ++y) {
+                for (int x = 0; x < 320; ++x) {
+                    if (x >= k.width || y >= k.height) {
+                        ASSERT_EQ(canvas.GetPixel(x, y), 0) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MazeTest, EmptyImageDrawsNothingAndIsDoneAfterOneStep) {
+    RecordingCanvas canvas;
+    Settings.TegnLabyrintBaggrund = true;
+    BeginImageSequence();
+    for (auto [w, h] : {std::pair{18, 500}, std::pair{500, 18}, std::pair{0, 0},
+                        std::pair{-100, 50}, std::pair{INT_MIN, INT_MIN}}) {
+        canvas.Calls.clear();
+        BeginImage(canvas, w, h);
+        EXPECT_TRUE(canvas.Drawing().empty());
+        StepImage(canvas);
+        EXPECT_TRUE(IsImageDone());
+        EXPECT_TRUE(canvas.Drawing().empty());
+    }
+}
+
+TEST_F(MazeTest, WithoutWallsOnlyTheSolveMarksArePainted) {
+    Settings.FeltSizeVandret = 2;
+    Settings.FeltSizeLodret = 2;
+    Settings.VaegTykkelse = 0;
+    RecordingCanvas canvas;
+    BeginImageSequence();
+    BeginImage(canvas, 20, 20);
+    EXPECT_TRUE(canvas.Drawing().empty());
+    RunToEnd(canvas);
+    EXPECT_TRUE(IsImageDone());
+    for (const std::string& call : canvas.Drawing()) {
+        EXPECT_EQ(call.rfind("Rectangle", 0), 0u) << call;  // DrawSolveCell only
+    }
+    ExpectSpanningTree();
+}
+
+TEST_F(MazeTest, HugeGridIsRefusedWithAClearErrorAndLeavesAFinishedImage) {
+    Settings.FeltSizeVandret = 1;
+    Settings.FeltSizeLodret = 1;
+    Settings.VaegTykkelse = 0;
+    Settings.TegnLabyrintBaggrund = true;
+    RecordingCanvas canvas;
+    BeginImageSequence();
+    EXPECT_THROW(BeginImage(canvas, INT_MAX, INT_MAX), std::length_error);
+    EXPECT_TRUE(canvas.Drawing().empty());
+    EXPECT_TRUE(IsImageDone());
+    StepImage(canvas);
+    EXPECT_TRUE(IsImageDone());
+    BeginImage(canvas, 20, 20);  // and the engine goes on
+    RunToEnd(canvas);
+    EXPECT_TRUE(IsImageDone());
+}
+
+}  // namespace
+}  // namespace vg::test
