@@ -48,7 +48,7 @@ std::optional<std::int32_t> Reference(std::string_view text) {
     } else if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
         digits = text.substr(1);
     }
-    if (!IsDigits(digits, hex) || digits.size() > 64)
+    if (!IsDigits(digits, hex))
         return std::nullopt;
     const std::string copy(hex ? digits : text);
     errno = 0;
