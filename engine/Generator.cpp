@@ -75,6 +75,13 @@ void Carve(Canvas& canvas) {
     Engine.CurY = next.Y;
 }
 
+bool HasUncarvedNeighbour(std::int32_t x, std::int32_t y) {
+    const auto& grid = Engine.PassageGrid;
+    return (x > 1 && grid[x - 1][y] == 0) || (y > 1 && grid[x][y - 1] == 0) ||
+           (y < Engine.CellsDown && grid[x][y + 1] == 0) ||
+           (x < Engine.CellsAcross && grid[x + 1][y] == 0);
+}
+
 // Scans every cell once, from a random cell in a random pair of directions,
 // for a carved cell that still has an uncarved neighbour. Draws nothing.
 void Hunt() {
@@ -86,7 +93,11 @@ void Hunt() {
     const std::int32_t dx = Random(2) == 1 ? 1 : -1;
     const std::int32_t dy = Random(2) == 1 ? 1 : -1;
     do {
-        if (Engine.PassageGrid[Engine.CurX][Engine.CurY] > 0) {
+        // The quick neighbour test gives the listing's answer (with no last
+        // direction a listing is empty exactly when no neighbour is free) at a
+        // fraction of its cost; the hunt may visit every cell of a large grid.
+        if (Engine.PassageGrid[Engine.CurX][Engine.CurY] > 0 &&
+            HasUncarvedNeighbour(Engine.CurX, Engine.CurY)) {
             Engine.CandidateCount = ListGenerationCandidates(Engine.CurX, Engine.CurY, 0);
         }
         if (Engine.CandidateCount == 0) {

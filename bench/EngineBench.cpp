@@ -1,0 +1,158 @@
+// Costs of the engine and the raster canvas: whole images, the worst step
+// (a hunt over a large grid), and the drawing primitives.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "config/Settings.h"
+#include "engine/Labyrint.h"
+#include "engine/Random.h"
+#include "platform/RasterCanvas.h"
+
+namespace vg {
+namespace {
+
+void UseSizes(std::int32_t cell, std::int32_t wall) {
+    Settings = TSettings{};
+    Settings.FeltSizeVandret = cell;
+    Settings.FeltSizeLodret = cell;
+    Settings.VaegTykkelse = wall;
+}
+
+// One whole image, generation and solve, as the full-screen window runs it.
+void RunImage(benchmark::State& state, int width, int height, std::int32_t cell,
+              std::int32_t wall) {
+    UseSizes(cell, wall);
+    RasterCanvas canvas(width, height);
+    FixRandomSeed(1);
+    BeginImageSequence();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        BeginImage(canvas, width, height);
+        while (!IsImageDone()) {
+            StepImage(canvas);
+            ++steps;
+        }
+    }
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["cells"] = static_cast<double>(Engine.CellsAcross) * Engine.CellsDown;
+    UnfixRandomSeed();
+}
+
+void BM_Image1024x768Default(benchmark::State& state) {
+    RunImage(state, 1024, 768, 15, 2);
+}
+BENCHMARK(BM_Image1024x768Default)->Unit(benchmark::kMillisecond);
+
+void BM_Image1920x1080OnePixel(benchmark::State& state) {
+    RunImage(state, 1920, 1080, 1, 1);
+}
+BENCHMARK(BM_Image1920x1080OnePixel)->Unit(benchmark::kMillisecond);
+
+void BM_Image3840x2160OnePixel(benchmark::State& state) {
+    RunImage(state, 3840, 2160, 1, 1);
+}
+BENCHMARK(BM_Image3840x2160OnePixel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The worst hunt: every cell carved but one, which lies just behind the
+// hunt's start in scan order, so the scan visits every cell of the grid.
+void BM_WorstHuntStep(benchmark::State& state) {
+    UseSizes(1, 1);
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    RasterCanvas canvas(1, 1);
+    BeginImageSequence();
+    BeginImage(canvas, width, height);
+    const std::int32_t across = Engine.CellsAcross;
+    const std::int32_t down = Engine.CellsDown;
+    for (std::int32_t x = 1; x <= across; ++x) {
+        for (std::int32_t y = 1; y <= down; ++y) {
+            Engine.PassageGrid[x][y] = dirUp;
+        }
+    }
+    // Find a seed whose hunt starts at (1, 1) scanning right and down; then
+    // the uncarved cell (across, down) is met only at the very end.
+    std::uint32_t seed = 0;
+    for (;; ++seed) {
+        SetRandomState(seed);
+        const std::int32_t x = Random(across);
+        const std::int32_t y = Random(down);
+        const std::int32_t dx = Random(2);
+        const std::int32_t dy = Random(2);
+        if (x == 0 && y == 0 && dx == 1 && dy == 1) {
+            break;
+        }
+    }
+    Engine.PassageGrid[across][down] = 0;
+    for (auto _ : state) {
+        Engine.CurX = 1;
+        Engine.CurY = 1;
+        Engine.LastDirection = 0;
+        Engine.GenerationDone = false;
+        Engine.PassageGrid[1][1] = dirUp;  // (1, 1) itself has no free neighbour
+        SetRandomState(seed);
+        GenerateStep(canvas);
+        benchmark::DoNotOptimize(Engine.CurX);
+    }
+    state.counters["cells"] = static_cast<double>(across) * down;
+}
+BENCHMARK(BM_WorstHuntStep)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+void BM_DrawCell(benchmark::State& state) {
+    UseSizes(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    RasterCanvas canvas(1024, 768);
+    Engine.AreaWidth = 1024;
+    Engine.AreaHeight = 768;
+    ComputeGrid();
+    std::int32_t x = 1;
+    for (auto _ : state) {
+        DrawCell(canvas, x, 3, 0x00FF00, 0xFF0000);
+        x = x % Engine.CellsAcross + 1;
+    }
+}
+BENCHMARK(BM_DrawCell)->Args({15, 2})->Args({1, 1})->Args({50, 10});
+
+void BM_DrawPassage(benchmark::State& state) {
+    UseSizes(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    RasterCanvas canvas(1024, 768);
+    Engine.AreaWidth = 1024;
+    Engine.AreaHeight = 768;
+    ComputeGrid();
+    std::int32_t x = 1;
+    for (auto _ : state) {
+        DrawPassage(canvas, x, 3, x + 1, 3, 0xFF0000);
+        DrawPassage(canvas, x, 3, x, 4, 0xFF0000);
+        x = x % (Engine.CellsAcross - 1) + 1;
+    }
+}
+BENCHMARK(BM_DrawPassage)->Args({15, 2})->Args({1, 1})->Args({50, 10});
+
+void BM_FillRect(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    RasterCanvas canvas(w, h);
+    canvas.SetBrushColor(0x123456);
+    for (auto _ : state) {
+        canvas.FillRect(TRect{0, 0, w, h});
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(w) * h * 3);
+}
+BENCHMARK(BM_FillRect)->Args({1024, 768})->Args({1920, 1080});
+
+void BM_CopyRect(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    const int h = static_cast<int>(state.range(1));
+    RasterCanvas source(w, h);
+    RasterCanvas dest(w, h);
+    for (auto _ : state) {
+        dest.CopyRect(TRect{0, 0, w, h}, source, TRect{0, 0, w, h});
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(w) * h * 3);
+}
+BENCHMARK(BM_CopyRect)->Args({1024, 768})->Args({1920, 1080});
+
+}  // namespace
+}  // namespace vg
