@@ -1,0 +1,130 @@
+#include "platform/win32/FullScreenForm.h"
+
+#include "config/SettingsFile.h"
+#include "platform/Clock.h"
+#include "platform/win32/Application.h"
+#include "platform/win32/SystemServices.h"
+#include "saver/ImageEngine.h"
+
+namespace vg::win32 {
+
+TFullScreenForm* FullScreenForm = nullptr;
+
+TFullScreenForm::TFullScreenForm() : controller_(*this, MazeEngine(), vg::Settings) {}
+
+TFullScreenForm::~TFullScreenForm() {
+    // Hooks point at this form; a form freed without closing must not leave them.
+    Application.OnIdle = nullptr;
+    Application.OnMessage = nullptr;
+    if (FullScreenForm == this) {
+        FullScreenForm = nullptr;
+    }
+}
+
+void TFullScreenForm::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    params.WinClassName = L"Vindelgang";
+    // No border, stay on top; bounds and caption are set at run time.
+    params.Style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    params.ExStyle |= WS_EX_TOPMOST;
+}
+
+LRESULT TFullScreenForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (controller_.WindowMessage(message, wParam)) {
+        return 0;  // neither message goes on to default processing
+    }
+    return TForm::WndProc(message, wParam, lParam);
+}
+
+void TFullScreenForm::SetApplicationTitle(const std::string& title) {
+    Application.SetTitle(title);
+}
+
+void TFullScreenForm::MakeApplicationToolWindow() {
+    HWND application = Application.Handle();
+    SetWindowLongA(application, GWL_EXSTYLE,
+                   GetWindowLongA(application, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+}
+
+void TFullScreenForm::SetIdleHook(bool installed) {
+    if (installed) {
+        Application.OnIdle = [this](bool&) { controller_.AppIdle(); };
+    } else {
+        Application.OnIdle = nullptr;
+    }
+}
+
+void TFullScreenForm::SetMessageHook(bool installed) {
+    if (installed) {
+        Application.OnMessage = [this](MSG& message, bool& handled) {
+            if (controller_.AppMessage(message.message, message.wParam, message.lParam)) {
+                handled = true;
+            }
+        };
+    } else {
+        Application.OnMessage = nullptr;
+    }
+}
+
+void TFullScreenForm::MakeTopmost() {
+    SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void TFullScreenForm::SetScreenSaverRunning(bool running) {
+    UINT scratch = 0;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running ? 1 : 0, &scratch, 0);
+}
+
+vg::Canvas& TFullScreenForm::CreateBackdrop(int width, int height) {
+    backdrop_ = std::make_unique<TBitmap>(width, height);
+    return backdrop_->Canvas();
+}
+
+void TFullScreenForm::ReadSettings() {
+    vg::ReadSettings();
+}
+
+TDateTime TFullScreenForm::Now() {
+    return vg::Now();
+}
+
+bool TFullScreenForm::OpenDesktopKey() {
+    return RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &desktopKey_) ==
+           ERROR_SUCCESS;
+}
+
+void TFullScreenForm::CloseDesktopKey() {
+    if (desktopKey_ != nullptr) {
+        RegCloseKey(desktopKey_);
+        desktopKey_ = nullptr;
+    }
+}
+
+std::optional<std::int32_t> TFullScreenForm::ReadUsePassword() {
+    return ReadRegistryDword(desktopKey_, "ScreenSaveUsePassword");
+}
+
+bool TFullScreenForm::LoadPasswordLibrary() {
+    passwordLibrary_ = LoadSystemLibrary("PASSWORD.CPL");
+    return passwordLibrary_ != nullptr;
+}
+
+bool TFullScreenForm::HasVerifyEntry() {
+    return GetProcAddress(passwordLibrary_, "VerifyScreenSavePwd") != nullptr;
+}
+
+bool TFullScreenForm::VerifyPassword() {
+    using VerifyScreenSavePwd = BOOL(WINAPI*)(HWND);
+    const auto verify = reinterpret_cast<VerifyScreenSavePwd>(
+        reinterpret_cast<void*>(GetProcAddress(passwordLibrary_, "VerifyScreenSavePwd")));
+    return verify != nullptr && verify(Handle()) != FALSE;
+}
+
+void TFullScreenForm::FreePasswordLibrary() {
+    if (passwordLibrary_ != nullptr) {
+        FreeLibrary(passwordLibrary_);
+        passwordLibrary_ = nullptr;
+    }
+}
+
+}  // namespace vg::win32

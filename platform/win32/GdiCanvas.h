@@ -1,0 +1,100 @@
+// The canvas contract on a GDI device context, and 24-bit bitmaps with their own canvas.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Canvas.h"
+
+namespace vg::win32 {
+
+// The RGB value a colour draws with: system colours ($80000000 + n) through GetSysColor.
+COLORREF ResolveColour(TColor colour);
+
+class GdiCanvas : public Canvas {
+  public:
+    explicit GdiCanvas(HDC dc = nullptr);
+    ~GdiCanvas() override;
+    GdiCanvas(const GdiCanvas&) = delete;
+    GdiCanvas& operator=(const GdiCanvas&) = delete;
+
+    // Hands the canvas another device context (or none); the objects it selected
+    // into the old one are taken out first.
+    void SetHandle(HDC dc);
+    HDC Handle() const { return dc_; }
+
+    void SetPenMode(TPenMode mode) override;
+    void SetPenStyle(TPenStyle style) override;
+    void SetPenWidth(int width) override;
+    void SetPenColor(TColor colour) override;
+    void SetBrushStyle(TBrushStyle style) override;
+    void SetBrushColor(TColor colour) override;
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void MoveTo(int x, int y) override;
+    void LineTo(int x, int y) override;
+    void SetPixel(int x, int y, TColor colour) override;
+    TColor GetPixel(int x, int y) override;
+    void FillRect(const TRect& rect) override;
+    void CopyRect(const TRect& dest, Canvas& source, const TRect& sourceRect) override;
+    void SetFont(const TFontSpec& font) override;
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+    void TextOutAt(int x, int y, const std::string& text) override;
+    bool SetTransparentText(bool transparent) override;
+
+  private:
+    void SelectPen();
+    void SelectBrush();
+    void SelectFont();
+    void Deselect();
+    void ReleasePens();
+
+    HDC dc_ = nullptr;
+    HGDIOBJ originalPen_ = nullptr;
+    HGDIOBJ originalBrush_ = nullptr;
+    HGDIOBJ originalFont_ = nullptr;
+
+    TColor penColour_ = 0;
+    int penWidth_ = 1;
+    TColor brushColour_ = 0x00FFFFFF;
+    TFontSpec fontSpec_;
+    bool fontDirty_ = true;
+    HFONT font_ = nullptr;
+
+    // Width-1 pens and all brushes use the DC's own colour objects (DC_PEN,
+    // DC_BRUSH), so drawing in ever new palette colours creates no GDI object.
+    // Wider pens are created once per colour and width and kept in a small cache.
+    struct CachedPen {
+        HPEN Pen = nullptr;
+        COLORREF Colour = 0;
+        int Width = 0;
+    };
+    std::array<CachedPen, 8> pens_{};
+    std::size_t nextPen_ = 0;
+};
+
+// A 24-bit top-down DIB section with a memory device context.
+class TBitmap {
+  public:
+    TBitmap(int width, int height);
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    GdiCanvas& Canvas() { return canvas_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+  private:
+    int width_;
+    int height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ originalBitmap_ = nullptr;
+    GdiCanvas canvas_;
+};
+
+}  // namespace vg::win32
