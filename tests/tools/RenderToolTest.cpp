@@ -1,0 +1,187 @@
+// Runs the real vindelgang-render and checks what it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class RenderTool : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vg-render-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    ToolRun RunTool(const std::string& arguments) {
+        const std::string command = std::string(VG_RENDER_TOOL) + " " + arguments + " >" +
+                                    (dir_ / "stdout").string() + " 2>" + (dir_ / "stderr").string();
+        const int raw = std::system(command.c_str());
+        ToolRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadFile(dir_ / "stdout");
+        run.err = ReadFile(dir_ / "stderr");
+        return run;
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+// A picture compared with the one kept in tests/tools/golden. With VG_UPDATE_GOLDEN=1 the
+// kept picture is replaced (after a deliberate change of the drawing).
+void ExpectGolden(const std::string& actualPath, const std::string& goldenName) {
+    const fs::path golden = fs::path(VG_GOLDEN_DIR) / goldenName;
+    const std::string actual = ReadFile(actualPath);
+    if (std::getenv("VG_UPDATE_GOLDEN")) {
+        fs::copy_file(actualPath, golden, fs::copy_options::overwrite_existing);
+    }
+    const std::string expected = ReadFile(golden);
+    ASSERT_FALSE(expected.empty()) << "missing " << golden;
+    ASSERT_EQ(actual.size(), expected.size());
+    const auto mismatch = std::mismatch(actual.begin(), actual.end(), expected.begin());
+    EXPECT_TRUE(mismatch.first == actual.end())
+        << goldenName << " differs first at byte " << (mismatch.first - actual.begin());
+}
+
+TEST_F(RenderTool, DefaultSettingsMatchGoldenPicture) {
+    const ToolRun run = RunTool("--seed 1 --size 160x120 --out " + Path("a.ppm"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "seed: 1\n");
+    EXPECT_EQ(ReadFile(Path("a.ppm")).substr(0, 15), "P6\n160 120\n255\n");
+    ExpectGolden(Path("a.ppm"), "seed1-160x120.ppm");
+}
+
+TEST_F(RenderTool, SmallCellsGreysAndBackgroundMatchGoldenPicture) {
+    WriteFile(Path("s.ini"),
+              "[Vindelgang]\r\nFeltSizeVandret=3\r\nFeltSizeLodret=2\r\nVaegTykkelse=1\r\n"
+              "VisFarverNotGraa=0\r\nTegnLabyrintBaggrund=1\r\nKrumning=8\r\nFarveStep=20\r\n"
+              "Baggrundsfarve=clNavy\r\nLoesFarve=clYellow\r\n");
+    const ToolRun run = RunTool("--seed 2 --size 97x61 --images 2 --settings " + Path("s.ini") +
+                                " --out " + Path("b.ppm"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectGolden(Path("b.ppm"), "seed2-97x61-grey.ppm");
+}
+
+TEST_F(RenderTool, SeedReproducesThePictureExactly) {
+    ASSERT_EQ(RunTool("--seed 77 --size 120x90 --out " + Path("1.ppm")).status, 0);
+    ASSERT_EQ(RunTool("--seed 77 --size 120x90 --out " + Path("2.ppm")).status, 0);
+    ASSERT_EQ(RunTool("--seed 78 --size 120x90 --out " + Path("3.ppm")).status, 0);
+    EXPECT_EQ(ReadFile(Path("1.ppm")), ReadFile(Path("2.ppm")));
+    EXPECT_NE(ReadFile(Path("1.ppm")), ReadFile(Path("3.ppm")));
+}
+
+TEST_F(RenderTool, StepsStopsTheLastImageEarly) {
+    ASSERT_EQ(RunTool("--seed 5 --size 120x90 --steps 0 --out " + Path("0.ppm")).status, 0);
+    ASSERT_EQ(RunTool("--seed 5 --size 120x90 --steps 10 --out " + Path("10.ppm")).status, 0);
+    ASSERT_EQ(RunTool("--seed 5 --size 120x90 --out " + Path("all.ppm")).status, 0);
+    EXPECT_NE(ReadFile(Path("0.ppm")), ReadFile(Path("10.ppm")));
+    EXPECT_NE(ReadFile(Path("10.ppm")), ReadFile(Path("all.ppm")));
+}
+
+TEST_F(RenderTool, WritesPngAndAnimatedGif) {
+    const ToolRun run = RunTool("--seed 3 --size 100x80 --out " + Path("a.png") + " --gif " +
+                                Path("a.gif") + " --every 5 --delay 30");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string png = ReadFile(Path("a.png"));
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const std::string gif = ReadFile(Path("a.gif"));
+    EXPECT_EQ(gif.substr(0, 6), "GIF89a");
+    EXPECT_EQ(gif.back(), ';');  // trailer
+    EXPECT_NE(gif.find("NETSCAPE2.0"), std::string::npos);
+}
+
+TEST_F(RenderTool, OutOfRangeSettingsGiveAValidPicture) {
+    struct Case {
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"FeltSizeVandret=0\r\nFeltSizeLodret=0\r\nVaegTykkelse=0\r\n"},
+        {"Krumning=1000\r\nFarveStep=-5\r\nVaegTykkelse=0\r\n"},
+        {"FeltSizeVandret=-3\r\nFeltSizeLodret=100000\r\nVaegTykkelse=-7\r\n"},
+        {"FarveStep=0\r\nKrumning=-2147483648\r\nHastighed=2147483647\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        WriteFile(Path("s.ini"), "[Vindelgang]\r\n" + c.settings);
+        const ToolRun run = RunTool("--seed 9 --size 64x48 --images 2 --settings " + Path("s.ini") +
+                                    " --out " + Path("x.ppm"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadFile(Path("x.ppm")).size(), 13u + 64 * 48 * 3);
+    }
+}
+
+TEST_F(RenderTool, TinyAndOddAreas) {
+    for (const std::string size : {"1x1", "1x300", "300x1", "19x19", "18x18"}) {
+        SCOPED_TRACE(size);
+        const ToolRun run = RunTool("--seed 4 --size " + size + " --out " + Path("t.ppm"));
+        EXPECT_EQ(run.status, 0) << run.err;
+    }
+}
+
+TEST_F(RenderTool, ErrorsHaveStatusAndMessage) {
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string messagePart;
+    };
+    WriteFile(Path("red.ini"), "[Vindelgang]\r\nBaggrundsfarve=red\r\n");
+    const Case cases[] = {
+        {"--size 0x0 --out " + Path("a.png"), 2, "--size"},
+        {"--size text --out " + Path("a.png"), 2, "--size"},
+        {"--steps -4 --out " + Path("a.png"), 2, "--steps"},
+        {"--images 0 --out " + Path("a.png"), 2, "--images"},
+        {"--settings " + Path("red.ini") + " --out " + Path("a.png"), 1,
+         "'red' is not a valid integer value"},
+        {"--size 10x10 --out " + Path("no/such/dir/a.png"), 1, "no/such/dir/a.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunTool(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(RenderTool, PrintSettingsShowsWhatTheSaverWrites) {
+    WriteFile(Path("s.ini"), "[Vindelgang]\r\nSprog=Dansk\r\nPauseSek=0x1F\r\nLoesFarve=255\r\n");
+    const ToolRun run = RunTool("--print-settings --settings " + Path("s.ini"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "[Vindelgang]\r\nVersion=2.4\r\nSprog=Dansk\r\nPauseSek=31\r\nPauseMin=0\r\n"
+              "Baggrundsfarve=clBlack\r\nBeholdForrige=0\r\nFeltSizeVandret=15\r\n"
+              "FeltSizeLodret=15\r\nVaegTykkelse=2\r\nBaggrundFelt=clRed\r\nBaggrundVaeg=clLime\r\n"
+              "ForgrundFelt=clBlue\r\nForgrundVaeg=clBlack\r\nLoesFarve=clRed\r\n"
+              "TegnLabyrintBaggrund=0\r\nHastighed=0\r\nVisFarverNotGraa=1\r\nMultiFarver=1\r\n"
+              "SammenhaengendeFarver=1\r\nLoesLabyrint=1\r\nFarveStep=10\r\nKrumning=2\r\n");
+}
+
+}  // namespace

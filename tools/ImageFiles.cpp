@@ -1,0 +1,242 @@
+#include "tools/ImageFiles.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+namespace vg {
+namespace {
+
+std::size_t ByteCount(const RgbImage& image) {
+    return static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+}
+
+[[noreturn]] void FailWriting(const std::string& path, const std::string& reason) {
+    throw ImageWriteError("cannot write " + path + ": " + reason);
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, const RgbImage& image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels, image.width * 3, nullptr)) {
+        const std::string reason = png.message[0] ? png.message : std::strerror(errno);
+        png_image_free(&png);
+        FailWriting(path, reason);
+    }
+}
+
+void WritePpm(const std::string& path, const RgbImage& image) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        FailWriting(path, std::strerror(errno));
+    }
+    const bool written = std::fprintf(out, "P6\n%d %d\n255\n", image.width, image.height) > 0 &&
+                         std::fwrite(image.pixels, 1, ByteCount(image), out) == ByteCount(image);
+    const int savedErrno = errno;
+    if (std::fclose(out) != 0 || !written) {
+        FailWriting(path, std::strerror(written ? errno : savedErrno));
+    }
+}
+
+struct GifAnimation::File {
+    GifFileType* gif = nullptr;
+};
+
+namespace {
+
+[[noreturn]] void FailGif(const std::string& path, int error) {
+    const char* reason = GifErrorString(error);
+    FailWriting(path, reason ? reason : "GIF error");
+}
+
+// The changed box of two pictures; empty (right <= left) when they are the same.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Box ChangedBox(const std::vector<std::uint8_t>& before, const std::uint8_t* after, int width,
+               int height) {
+    Box box{width, height, 0, 0};
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* a = before.data() + y * rowBytes;
+        const std::uint8_t* b = after + y * rowBytes;
+        if (std::memcmp(a, b, rowBytes) == 0) {
+            continue;
+        }
+        int first = 0;
+        while (std::memcmp(a + first * 3, b + first * 3, 3) == 0) {
+            ++first;
+        }
+        int last = width - 1;
+        while (std::memcmp(a + last * 3, b + last * 3, 3) == 0) {
+            --last;
+        }
+        box.left = std::min(box.left, first);
+        box.right = std::max(box.right, last + 1);
+        box.top = std::min(box.top, y);
+        box.bottom = y + 1;
+    }
+    if (box.right <= box.left) {
+        box = Box{};
+    }
+    return box;
+}
+
+int ColourMapSizeFor(int colours) {
+    int size = 2;
+    while (size < colours) {
+        size *= 2;
+    }
+    return size;
+}
+
+}  // namespace
+
+GifAnimation::GifAnimation(const std::string& path, int width, int height, int delayMilliseconds)
+    : file_(std::make_unique<File>()),
+      path_(path),
+      width_(width),
+      height_(height),
+      delayCentiseconds_(std::max(1, (delayMilliseconds + 5) / 10)) {
+    int error = 0;
+    // Opened here rather than by giflib, which would create the file readable by its owner only.
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (descriptor < 0) {
+        FailWriting(path, std::strerror(errno));
+    }
+    file_->gif = EGifOpenFileHandle(descriptor, &error);
+    if (!file_->gif) {
+        ::close(descriptor);
+        FailGif(path, error);
+    }
+    EGifSetGifVersion(file_->gif, true);
+    if (EGifPutScreenDesc(file_->gif, width, height, 8, 0, nullptr) == GIF_ERROR) {
+        FailGif(path, file_->gif->Error);
+    }
+    // Loop for ever (the Netscape application extension).
+    static const GifByteType kApplication[] = {'N', 'E', 'T', 'S', 'C', 'A',
+                                               'P', 'E', '2', '.', '0'};
+    static const GifByteType kLoopForever[] = {1, 0, 0};
+    if (EGifPutExtensionLeader(file_->gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+        EGifPutExtensionBlock(file_->gif, sizeof kApplication, kApplication) == GIF_ERROR ||
+        EGifPutExtensionBlock(file_->gif, sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
+        EGifPutExtensionTrailer(file_->gif) == GIF_ERROR) {
+        FailGif(path, file_->gif->Error);
+    }
+    previous_.assign(static_cast<std::size_t>(width) * height * 3, 0);
+}
+
+GifAnimation::~GifAnimation() {
+    if (file_ && file_->gif) {
+        int error = 0;
+        EGifCloseFile(file_->gif, &error);
+    }
+}
+
+void GifAnimation::AddFrame(const RgbImage& image) {
+    Box box = frameCount_ == 0 ? Box{0, 0, width_, height_}
+                               : ChangedBox(previous_, image.pixels, width_, height_);
+    if (box.right <= box.left) {
+        return;
+    }
+    const int boxWidth = box.right - box.left;
+    const int boxHeight = box.bottom - box.top;
+    const std::size_t count = static_cast<std::size_t>(boxWidth) * boxHeight;
+
+    // Exact colours while they fit a colour map; quantised beyond that.
+    std::vector<GifByteType> indices(count);
+    std::vector<GifColorType> colours;
+    std::unordered_map<std::uint32_t, GifByteType> indexOf;
+    bool exact = true;
+    for (int y = 0; y < boxHeight && exact; ++y) {
+        const std::uint8_t* row =
+            image.pixels + ((box.top + y) * static_cast<std::size_t>(width_) + box.left) * 3;
+        for (int x = 0; x < boxWidth; ++x) {
+            const std::uint32_t key = row[x * 3] << 16 | row[x * 3 + 1] << 8 | row[x * 3 + 2];
+            auto found = indexOf.find(key);
+            if (found == indexOf.end()) {
+                if (colours.size() == 256) {
+                    exact = false;
+                    break;
+                }
+                found = indexOf.emplace(key, static_cast<GifByteType>(colours.size())).first;
+                colours.push_back(GifColorType{row[x * 3], row[x * 3 + 1], row[x * 3 + 2]});
+            }
+            indices[static_cast<std::size_t>(y) * boxWidth + x] = found->second;
+        }
+    }
+    int mapSize = ColourMapSizeFor(static_cast<int>(colours.size()));
+    if (!exact) {
+        std::vector<GifByteType> red(count), green(count), blue(count);
+        for (int y = 0; y < boxHeight; ++y) {
+            const std::uint8_t* row =
+                image.pixels + ((box.top + y) * static_cast<std::size_t>(width_) + box.left) * 3;
+            for (int x = 0; x < boxWidth; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * boxWidth + x;
+                red[i] = row[x * 3];
+                green[i] = row[x * 3 + 1];
+                blue[i] = row[x * 3 + 2];
+            }
+        }
+        mapSize = 256;
+        colours.assign(256, GifColorType{0, 0, 0});
+        if (GifQuantizeBuffer(boxWidth, boxHeight, &mapSize, red.data(), green.data(), blue.data(),
+                              indices.data(), colours.data()) == GIF_ERROR) {
+            FailWriting(path_, "cannot reduce the frame to 256 colours");
+        }
+        mapSize = ColourMapSizeFor(mapSize);
+    }
+    colours.resize(static_cast<std::size_t>(mapSize), GifColorType{0, 0, 0});
+    ColorMapObject* map = GifMakeMapObject(mapSize, colours.data());
+    if (!map) {
+        FailWriting(path_, "out of memory");
+    }
+
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = delayCentiseconds_;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const std::size_t extensionLength = EGifGCBToExtension(&control, extension);
+
+    GifFileType* gif = file_->gif;
+    bool ok =
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionLength),
+                         extension) != GIF_ERROR &&
+        EGifPutImageDesc(gif, box.left, box.top, boxWidth, boxHeight, false, map) != GIF_ERROR;
+    for (int y = 0; ok && y < boxHeight; ++y) {
+        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * boxWidth, boxWidth) !=
+             GIF_ERROR;
+    }
+    GifFreeMapObject(map);
+    if (!ok) {
+        FailGif(path_, gif->Error);
+    }
+    std::memcpy(previous_.data(), image.pixels, previous_.size());
+    ++frameCount_;
+}
+
+void GifAnimation::Close() {
+    int error = 0;
+    GifFileType* gif = file_->gif;
+    file_->gif = nullptr;
+    if (EGifCloseFile(gif, &error) == GIF_ERROR) {
+        FailGif(path_, error);
+    }
+}
+
+}  // namespace vg

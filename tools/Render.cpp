@@ -1,0 +1,164 @@
+#include "tools/Render.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "config/Settings.h"
+#include "config/SettingsFile.h"
+#include "engine/Labyrint.h"
+#include "engine/Random.h"
+#include "platform/RasterCanvas.h"
+#include "tools/ImageFiles.h"
+
+namespace vg {
+namespace {
+
+std::int32_t g_displayDepth = 32;
+
+void LoadSettings(const RenderOptions& options) {
+    if (options.settingsFile.empty()) {
+        return;
+    }
+    try {
+        ReadSettingsFrom(options.settingsFile, Settings);
+    } catch (const std::exception& error) {
+        throw SettingsFileError(error.what());
+    }
+}
+
+void FillWithBackground(RasterCanvas& canvas) {
+    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    canvas.SetBrushColor(Settings.Baggrundsfarve);
+    canvas.FillRect(TRect{0, 0, canvas.Width(), canvas.Height()});
+}
+
+RgbImage PictureOf(const RasterCanvas& canvas) {
+    return RgbImage{canvas.Width(), canvas.Height(), canvas.Data()};
+}
+
+std::uint32_t SeedFromClock() {
+    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    std::seed_seq sequence{static_cast<std::uint32_t>(ticks),
+                           static_cast<std::uint32_t>(ticks >> 32), std::random_device{}()};
+    std::uint32_t seed = 0;
+    sequence.generate(&seed, &seed + 1);
+    return seed;
+}
+
+// Progress on a terminal: rewritten in place at most a few times a second.
+class Progress {
+  public:
+    Progress(std::ostream& log, bool enabled, int images)
+        : log_(log), enabled_(enabled), images_(images) {}
+    void Step(int image, std::int64_t steps) {
+        if (!enabled_ || (steps & 0x3FF) != 0) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(200)) {
+            return;
+        }
+        last_ = now;
+        log_ << "\rimage " << image << "/" << images_ << ": " << steps << " steps" << std::flush;
+        shown_ = true;
+    }
+    ~Progress() {
+        if (shown_) {
+            log_ << "\r\033[K" << std::flush;
+        }
+    }
+
+  private:
+    std::ostream& log_;
+    bool enabled_;
+    int images_;
+    bool shown_ = false;
+    std::chrono::steady_clock::time_point last_{};
+};
+
+}  // namespace
+
+std::string SettingsSection(const RenderOptions& options) {
+    LoadSettings(options);
+    // The saver's own writer, into a scratch folder, so the text is exactly what it writes.
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("vindelgang-render-" + std::to_string(SeedFromClock()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "Vindelgang.ini";
+    std::string text;
+    try {
+        WriteSettingsTo(file, Settings);
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        text = content.str();
+    } catch (...) {
+        std::filesystem::remove_all(folder);
+        throw;
+    }
+    std::filesystem::remove_all(folder);
+    return text;
+}
+
+void Render(const RenderOptions& options, std::ostream& log, bool showProgress) {
+    LoadSettings(options);
+    const std::uint32_t seed = options.seed ? *options.seed : SeedFromClock();
+    log << "seed: " << seed << "\n" << std::flush;
+
+    RasterCanvas canvas(options.width, options.height);
+    std::optional<GifAnimation> gif;
+    if (!options.gifFile.empty()) {
+        gif.emplace(options.gifFile, options.width, options.height, options.delayMilliseconds);
+    }
+
+    g_displayDepth = options.depth;
+    SetDisplayDepthQuery([] { return g_displayDepth; });
+    // The saver seeds from the clock inside BeginImageSequence; here that seeding takes the seed.
+    FixRandomSeed(seed);
+
+    FillWithBackground(canvas);
+    BeginImageSequence();
+    Progress progress(log, showProgress, options.images);
+    for (int image = 1; image <= options.images; ++image) {
+        if (image > 1 && !Settings.BeholdForrige) {
+            FillWithBackground(canvas);
+        }
+        BeginImage(canvas, canvas.Width(), canvas.Height());
+        if (gif) {
+            gif->AddFrame(PictureOf(canvas));
+        }
+        const bool last = image == options.images;
+        std::int64_t steps = 0;
+        while (!IsImageDone() && !(last && options.steps && steps >= *options.steps)) {
+            StepImage(canvas);
+            ++steps;
+            if (gif && steps % options.every == 0) {
+                gif->AddFrame(PictureOf(canvas));
+            }
+            progress.Step(image, steps);
+        }
+        if (gif) {
+            gif->AddFrame(PictureOf(canvas));
+        }
+    }
+
+    if (gif) {
+        gif->Close();
+    }
+    if (!options.outFile.empty()) {
+        const std::string& name = options.outFile;
+        const bool ppm = name.size() >= 4 && (name.compare(name.size() - 4, 4, ".ppm") == 0 ||
+                                              name.compare(name.size() - 4, 4, ".PPM") == 0);
+        if (ppm) {
+            WritePpm(name, PictureOf(canvas));
+        } else {
+            WritePng(name, PictureOf(canvas));
+        }
+    }
+}
+
+}  // namespace vg

@@ -1,0 +1,37 @@
+// The command line of vindelgang-render.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vg {
+
+struct RenderOptions {
+    std::string settingsFile;  // empty: the default settings
+    int width = 1024;
+    int height = 768;
+    std::optional<std::uint32_t> seed;  // none: taken from the clock
+    int depth = 32;
+    int images = 1;
+    std::optional<std::int64_t> steps;  // StepImage calls for the last image
+    std::string outFile;
+    std::string gifFile;
+    int every = 25;
+    int delayMilliseconds = 40;
+    bool printSettings = false;
+};
+
+// A bad command line; the message is one line naming the problem.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments (without the program name). Returns nothing when help was asked
+// for and has been printed to standard output.
+std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& arguments);
+
+}  // namespace vg
