@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs the Windows integration tests (tests/windows) under Wine64 in a virtual X screen.
+# Builds nothing: scripts/test.sh has built the mingw-x64 preset into build/mingw-x64.
+#
+#   scripts/test-windows.sh [gtest options...]
+#
+# Environment: DISPLAY_NUM (X display to start, default: first free from 95), VG_DISPLAY (use
+# this running X display instead of starting Xvfb), VG_BUILD (build folder, default
+# build/mingw-x64), VG_TEST_TIMEOUT (seconds for the whole test program, default 600).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+build=${VG_BUILD:-build/mingw-x64}
+tests_exe=$build/tests/windows/vindelgang-wintests.exe
+scr=$build/platform/win32/Vindelgang.scr
+for f in "$tests_exe" "$scr"; do
+    if [ ! -e "$f" ]; then
+        echo "test-windows: $f is missing (build the mingw-x64 preset first)" >&2
+        echo "0 passed, 1 failed"
+        exit 1
+    fi
+done
+
+# The shared Wine set-up (scripts/wine-env.sh), with a prefix of the tests' own so that nothing
+# another run leaves behind changes their results.
+. scripts/wine-env.sh
+vg_wine_env "${VG_WINEPREFIX:-build/wine-wintests}"
+
+cleanup() {
+    vg_wine_stop
+    vg_xvfb_stop
+}
+trap cleanup EXIT
+
+if [ -n "${VG_DISPLAY:-}" ]; then
+    export DISPLAY=$VG_DISPLAY
+else
+    n=${DISPLAY_NUM:-95}
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    vg_xvfb_start "$n" 1024x768x24 || { echo "0 passed, 1 failed"; exit 1; }
+fi
+vg_wine_prefix_init
+
+# The programs run from Wine's Z: drive, so plain Unix paths turned into Z:\... work.
+to_win() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
+
+log=$build/tests/windows/wintests.log
+timeout -k 10 "${VG_TEST_TIMEOUT:-600}" "$VG_WINE" "$(to_win "$tests_exe")" "$(to_win "$scr")" \
+    --gtest_color=no "$@" >"$log" 2>&1
+rc=$?
+cat "$log"
+
+passed=$(grep -c '^\[       OK \]' "$log")
+failed=$(grep -c '^\[  FAILED  \] [^ ]*\.[^ ]* (' "$log")
+if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    # Crashed or timed out before gtest could report a failure: count that as one.
+    echo "test-windows: test program ended with status $rc" >&2
+    failed=1
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

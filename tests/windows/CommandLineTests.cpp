@@ -1,0 +1,121 @@
+// What each command line starts, seen from outside: the full-screen window, the settings dialog,
+// or the system's password-change service.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "tests/windows/SaverHarness.h"
+
+namespace vg::test {
+namespace {
+
+struct ModeCase {
+    const wchar_t* arguments;
+    const wchar_t* caption;  // of the visible window of class "Vindelgang"
+};
+
+class RunModeTest : public testing::TestWithParam<ModeCase> {
+  protected:
+    void SetUp() override {
+        RemoveSettingsFiles();
+        WriteTextFile(UserSettingsPath(), FastSettings());
+    }
+    void TearDown() override { RemoveSettingsFiles(); }
+};
+
+TEST_P(RunModeTest, StartsTheRightWindow) {
+    const ModeCase& c = GetParam();
+    SaverProcess saver(c.arguments);
+    ASSERT_TRUE(saver.Started());
+    HWND window = saver.WaitForWindow(L"Vindelgang", 15000);
+    ASSERT_NE(window, nullptr) << "no visible window of class Vindelgang";
+    EXPECT_EQ(TextOf(window), c.caption);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(saver.WaitForExit(5000)) << "WM_CLOSE did not end the program";
+}
+
+constexpr const wchar_t* FullScreen = L"Vindelgang Full Screen";
+constexpr const wchar_t* Setup = L"Vindelgang Setup";
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, RunModeTest,
+                         testing::Values(ModeCase{L"/s", FullScreen}, ModeCase{L"-S", FullScreen},
+                                         ModeCase{L"SAVE", FullScreen}, ModeCase{L"/X", FullScreen},
+                                         ModeCase{L"/", FullScreen}, ModeCase{L"", Setup},
+                                         ModeCase{L"/c", Setup}, ModeCase{L"/c:1234", Setup},
+                                         ModeCase{L"C:\\TEMP", Setup}, ModeCase{L"config", Setup}));
+
+// Password-change mode (/a): the program calls PwdChangePasswordA of MPR.DLL in the system
+// directory with the window from the second parameter, and shows no window of its own. Only when
+// that entry point exists is the second parameter converted, and a missing or bad one is
+// reported. Wine's MPR.DLL exports the entry point (a stub that changes nothing); with MPR.DLL
+// switched off for the child through WINEDLLOVERRIDES the library cannot be loaded at all.
+bool PasswordChangeEntryPointExists() {
+    wchar_t system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    HMODULE mpr = LoadLibraryW((std::wstring(system, length) + L"\\MPR.DLL").c_str());
+    const bool exists = mpr && GetProcAddress(mpr, "PwdChangePasswordA");
+    if (mpr) {
+        FreeLibrary(mpr);
+    }
+    return exists;
+}
+
+bool RunningUnderWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+struct PasswordChangeCase {
+    const char* name;
+    const wchar_t* arguments;
+    bool disableMpr;           // WINEDLLOVERRIDES switches MPR.DLL off for the child
+    const wchar_t* badNumber;  // the text the error names when the entry point exists
+};
+
+class PasswordChangeTest : public testing::TestWithParam<PasswordChangeCase> {};
+
+TEST_P(PasswordChangeTest, EndsQuietlyOrReportsTheNumber) {
+    const PasswordChangeCase& c = GetParam();
+    if (c.disableMpr && !RunningUnderWine()) {
+        GTEST_SKIP() << "MPR.DLL can be switched off only under Wine";
+    }
+    const bool entryPoint = !c.disableMpr && PasswordChangeEntryPointExists();
+    std::vector<std::wstring> environment;
+    if (c.disableMpr) {
+        environment.push_back(L"WINEDLLOVERRIDES=mscoree,mshtml,mpr=");
+    }
+    SaverProcess saver(c.arguments, environment);
+    ASSERT_TRUE(saver.Started());
+    if (entryPoint && c.badNumber) {
+        HWND box = saver.WaitForMessageBox(8000);
+        ASSERT_NE(box, nullptr) << "no error message for the missing window number";
+        const std::wstring text = StaticTextOf(box);
+        const std::wstring expected =
+            std::wstring(L"'") + c.badNumber + L"' is not a valid integer value";
+        EXPECT_NE(text.find(expected), std::wstring::npos) << "message: " << Utf8(text);
+        DismissMessageBox(box);
+        EXPECT_TRUE(saver.WaitForExit(5000)) << "the program did not end after the error";
+        return;
+    }
+    EXPECT_TRUE(saver.WaitForExit(8000)) << "the program did not end";
+    for (const auto& w : TopLevelWindows(saver.Id())) {
+        ADD_FAILURE() << "window left: " << Utf8(w.className);
+    }
+    EXPECT_EQ(saver.ExitCode(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, PasswordChangeTest,
+    testing::Values(PasswordChangeCase{"SlashA", L"/a", false, L""},
+                    PasswordChangeCase{"ColonNumber", L"/a:1234", false, L""},
+                    PasswordChangeCase{"MinusA", L"-a", false, L""},
+                    PasswordChangeCase{"NotANumber", L"/a xyz", false, L"XYZ"},
+                    PasswordChangeCase{"WindowNumber", L"/a 0", false, nullptr},
+                    PasswordChangeCase{"SlashAWithoutMpr", L"/a", true, L""},
+                    PasswordChangeCase{"ColonNumberWithoutMpr", L"/a:1234", true, L""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vg::test

@@ -1,0 +1,418 @@
+// The full-screen saver (/s) seen from outside: its window, its drawing, and what ends it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "tests/windows/SaverHarness.h"
+
+namespace vg::test {
+namespace {
+
+constexpr DWORD StartLimit = 15000;  // first start of a program in a fresh prefix is slow
+constexpr DWORD ExitLimit = 5000;
+constexpr int ParkX = 500;  // where the pointer rests when the saver starts
+constexpr int ParkY = 400;
+
+// The rainbow palette for a colour step, as 0x00RRGGBB: magenta, blue, cyan, green, yellow, red
+// corners with the changing channel stepped in between.
+std::set<std::uint32_t> RainbowPalette(int step) {
+    std::set<std::uint32_t> colours;
+    int c[3] = {255, 0, 255};  // R, G, B
+    struct Phase {
+        int channel;
+        int direction;
+    };
+    const Phase phases[6] = {{0, -1}, {1, +1}, {2, -1}, {0, +1}, {1, -1}, {2, +1}};
+    int phase = 0;
+    do {
+        colours.insert(Rgb(c[0], c[1], c[2]));
+        const Phase& p = phases[phase];
+        c[p.channel] += p.direction * step;
+        if (c[p.channel] <= 0 || c[p.channel] >= 255) {
+            c[p.channel] = std::clamp(c[p.channel], 0, 255);
+            phase = (phase + 1) % 6;
+        }
+    } while (!(c[0] == 255 && c[1] == 0 && c[2] == 255));
+    return colours;
+}
+
+bool CursorShowing() {
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    return GetCursorInfo(&info) && (info.flags & CURSOR_SHOWING) != 0;
+}
+
+class FullScreenTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        Cleanup();
+        MoveMouseTo(ParkX, ParkY);
+        PumpFor(100);
+    }
+    void TearDown() override {
+        saver_.reset();
+        Cleanup();
+    }
+    static void Cleanup() {
+        RemoveSettingsFiles();
+        RemovePasswordFlag();
+        RemoveTestPasswordLibrary();
+        ResetPasswordState();
+    }
+
+    // Starts /s with these settings and returns its full-screen window (nullptr on failure).
+    HWND Start(const std::string& settings, const std::wstring& arguments = L"/s") {
+        if (!settings.empty()) {
+            WriteTextFile(UserSettingsPath(), settings);
+        }
+        saver_.emplace(arguments);
+        if (!saver_->Started()) {
+            ADD_FAILURE() << "could not start " << Utf8(SaverPath());
+            return nullptr;
+        }
+        HWND window = saver_->WaitForWindow(L"Vindelgang", StartLimit);
+        EXPECT_NE(window, nullptr) << "no visible window of class Vindelgang";
+        return window;
+    }
+
+    // Waits until the saver has taken over: it is topmost and the cursor is hidden.
+    void WaitUntilRunning(HWND window) {
+        EXPECT_TRUE(WaitUntil(3000, [&] {
+            return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 && !CursorShowing();
+        })) << "the window did not become topmost with the cursor hidden";
+        PumpFor(300);
+    }
+
+    // Small moves around the rest position, within the 3-pixel tolerance: they use up any
+    // ignored moves that are pending and leave the anchor at (ParkX or ParkX+1, ParkY).
+    static void SettleMouse() {
+        for (int i = 0; i < 8; ++i) {
+            MoveMouseTo(ParkX + (i % 2 == 0 ? 1 : 0), ParkY);
+            PumpFor(60);
+        }
+    }
+
+    bool StillRunningAfter(DWORD milliseconds) { return !saver_->WaitForExit(milliseconds); }
+
+    std::optional<SaverProcess> saver_;
+};
+
+TEST_F(FullScreenTest, CoversTheScreenOnTopWithItsCaptionAndHidesTheCursor) {
+    HWND window = Start(FastSettings());
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+    EXPECT_EQ(TextOf(window), L"Vindelgang Full Screen");
+    EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    RECT r{};
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 0);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_FALSE(CursorShowing());
+    EXPECT_TRUE(saver_->Running());
+}
+
+// A finished and solved maze stays for a minute: the screen then holds black walls and
+// background, the palette's colours and the white solve path, and nothing else.
+TEST_F(FullScreenTest, DrawsAMazeInPaletteColoursAndSolvesIt) {
+    HWND window = Start(FastSettings(60));
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+
+    // The image is done when two shots a while apart agree and the solve path is there.
+    auto countWhite = [](const ScreenShot& s) {
+        return std::count(s.Pixels().begin(), s.Pixels().end(), Rgb(255, 255, 255));
+    };
+    ScreenShot shot = ScreenShot::TakeWholeScreen();
+    const bool settled = WaitUntil(30000, [&] {
+        PumpFor(700);
+        ScreenShot next = ScreenShot::TakeWholeScreen();
+        const bool same = next.Pixels() == shot.Pixels();
+        shot = std::move(next);
+        return same && countWhite(shot) > 0;
+    });
+    if (!settled) {
+        shot.Save(L"fullscreen-maze.bmp");
+    }
+    ASSERT_TRUE(settled) << "no finished, solved maze on screen within 30 s "
+                            "(last shot saved as fullscreen-maze.bmp)";
+    ASSERT_TRUE(saver_->Running());
+
+    const auto palette = RainbowPalette(10);
+    ASSERT_EQ(palette.size(), 156u);
+    std::set<std::uint32_t> paletteSeen;
+    std::map<std::uint32_t, int> others;
+    long black = 0, white = 0;
+    int quadrantsWithMaze[4] = {};
+    for (int y = 0; y < shot.Height(); ++y) {
+        for (int x = 0; x < shot.Width(); ++x) {
+            const std::uint32_t c = shot.At(x, y);
+            if (c == 0) {
+                ++black;
+                continue;
+            }
+            if (c == Rgb(255, 255, 255)) {
+                ++white;
+            } else if (palette.count(c)) {
+                paletteSeen.insert(c);
+            } else {
+                ++others[c];
+                continue;
+            }
+            ++quadrantsWithMaze[(x * 2 / shot.Width()) + 2 * (y * 2 / shot.Height())];
+        }
+    }
+    const long total = static_cast<long>(shot.Width()) * shot.Height();
+    long otherCount = 0;
+    std::string otherList;
+    for (const auto& [colour, n] : others) {
+        otherCount += n;
+        if (otherList.size() < 200) {
+            char text[32];
+            snprintf(text, sizeof text, " %06X x%d", static_cast<unsigned>(colour), n);
+            otherList += text;
+        }
+    }
+    EXPECT_EQ(otherCount, 0) << "colours outside black, white and the palette:" << otherList;
+    EXPECT_GE(paletteSeen.size(), 100u) << "a maze of thousands of cells uses the whole palette";
+    EXPECT_GT(white, 1000) << "the solve path is drawn in white";
+    EXPECT_GT(black, total / 10) << "walls and background are black";
+    for (int q = 0; q < 4; ++q) {
+        EXPECT_GT(quadrantsWithMaze[q], total / 16) << "the maze covers screen quarter " << q;
+    }
+}
+
+TEST_F(FullScreenTest, KeyEndsIt) {
+    HWND window = Start(FastSettings());
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+    PressKey('A');
+    EXPECT_TRUE(saver_->WaitForExit(ExitLimit)) << "a key did not end the saver";
+}
+
+TEST_F(FullScreenTest, MouseButtonEndsIt) {
+    HWND window = Start(FastSettings());
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+    ClickMouse();
+    EXPECT_TRUE(saver_->WaitForExit(ExitLimit)) << "a mouse button did not end the saver";
+}
+
+// Moving along one axis only never ends it; 3 pixels right and 3 down from the anchor does.
+TEST_F(FullScreenTest, MouseMustMoveAlongBothAxesToEndIt) {
+    HWND window = Start(FastSettings());
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+    SettleMouse();
+    ASSERT_TRUE(saver_->Running()) << "small moves around the rest position ended the saver";
+
+    for (int dx = 2; dx <= 10; dx += 2) {
+        MoveMouseTo(ParkX + 1 + dx, ParkY);
+        PumpFor(60);
+    }
+    EXPECT_TRUE(StillRunningAfter(800)) << "10 pixels to the right ended the saver";
+    for (int dy = 2; dy <= 10; dy += 2) {
+        MoveMouseTo(ParkX + 1, ParkY + dy);
+        PumpFor(60);
+    }
+    EXPECT_TRUE(StillRunningAfter(800)) << "10 pixels down ended the saver";
+
+    MoveMouseTo(ParkX + 4, ParkY + 3);
+    EXPECT_TRUE(saver_->WaitForExit(ExitLimit)) << "3 right and 3 down did not end the saver";
+}
+
+// After more than 5 s without movement the next 5 moves are ignored, whatever their size.
+TEST_F(FullScreenTest, MovesAfterStillnessAreIgnoredFiveTimes) {
+    HWND window = Start(FastSettings());
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+    SettleMouse();
+    PumpFor(6000);
+    for (int i = 0; i < 5; ++i) {
+        MoveMouseTo(ParkX + 20 + i, ParkY + 20 + i);
+        PumpFor(80);
+    }
+    EXPECT_TRUE(StillRunningAfter(800)) << "one of the 5 moves after stillness ended the saver";
+    MoveMouseTo(ParkX + 30, ParkY + 30);
+    EXPECT_TRUE(saver_->WaitForExit(ExitLimit)) << "the 6th large move did not end the saver";
+}
+
+// Password protection: the registry flag, and PASSWORD.CPL in the system directory.
+struct PasswordCase {
+    const char* name;
+    std::optional<DWORD> flag;  // ScreenSaveUsePassword as REG_DWORD; nullopt: missing
+    bool flagAsText;            // the value written as REG_SZ instead (not a number: no password)
+    bool library;               // the test PASSWORD.CPL installed
+    int keysToClose;
+};
+
+class PasswordTest : public FullScreenTest, public testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(PasswordTest, KeysNeededToClose) {
+    const PasswordCase& c = GetParam();
+    if (c.flag) {
+        SetPasswordFlag(*c.flag);
+    }
+    if (c.flagAsText) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"ScreenSaveUsePassword", 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(L"1"), 2 * sizeof(wchar_t));
+        RegCloseKey(key);
+    }
+    if (c.library) {
+        ASSERT_TRUE(InstallTestPasswordLibrary()) << "could not copy PASSWORD.CPL";
+    }
+    HWND window = Start(FastSettings());
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+
+    for (int key = 1; key < c.keysToClose; ++key) {
+        PressKey('A');
+        EXPECT_TRUE(WaitUntil(ExitLimit, [&] { return PasswordCalls() == DWORD(key); }))
+            << "the password check was not asked for key " << key;
+        EXPECT_TRUE(StillRunningAfter(1000)) << "a refused password ended the saver";
+        EXPECT_EQ(PasswordWindow(), window) << "the password dialog belongs to the saver window";
+        EXPECT_TRUE(WaitUntil(2000, [] { return !CursorShowing(); }))
+            << "the cursor is hidden again after a refused password";
+    }
+    PressKey('A');
+    EXPECT_TRUE(saver_->WaitForExit(ExitLimit)) << "key " << c.keysToClose << " did not close";
+    const DWORD expectedCalls = c.keysToClose > 1 ? DWORD(c.keysToClose) : 0;
+    EXPECT_EQ(PasswordCalls(), expectedCalls);
+}
+
+const PasswordCase PasswordCases[] = {
+    {"NoFlagWithLibrary", std::nullopt, false, true, 1},
+    {"FlagZeroWithLibrary", 0, false, true, 1},
+    {"FlagAsTextWithLibrary", std::nullopt, true, true, 1},
+    {"FlagOnWithoutLibrary", 1, false, false, 1},
+    {"FlagOnWithLibrary", 1, false, true, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(FullScreen, PasswordTest, testing::ValuesIn(PasswordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Power and monitor messages posted to the window, as the system sends them.
+struct MessageCase {
+    const char* name;
+    const char* settingsLines;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool closes;
+};
+
+class SystemMessageTest : public FullScreenTest, public testing::WithParamInterface<MessageCase> {};
+
+TEST_P(SystemMessageTest, ClosesOrNot) {
+    const MessageCase& c = GetParam();
+    HWND window = Start(FastSettings(0, c.settingsLines));
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+    ASSERT_TRUE(PostMessageW(window, c.message, c.wParam, c.lParam));
+    if (c.closes) {
+        EXPECT_TRUE(saver_->WaitForExit(ExitLimit));
+    } else {
+        EXPECT_TRUE(StillRunningAfter(1500));
+        // Still able to close afterwards.
+        PressKey('A');
+        EXPECT_TRUE(saver_->WaitForExit(ExitLimit));
+    }
+}
+
+const MessageCase MessageCases[] = {
+    {"SuspendCloses", "", WM_POWERBROADCAST, 4, 0, true},
+    {"QuerySuspendIgnored", "", WM_POWERBROADCAST, 0, 0, false},
+    {"ResumeIgnored", "", WM_POWERBROADCAST, 7, 0, false},
+    {"PowerStatusIgnored", "", WM_POWERBROADCAST, 10, 0, false},
+    {"ResumeAutomaticIgnored", "", WM_POWERBROADCAST, 0x12, 0, false},
+    {"UserMessageCloses", "", WM_USER, 0, 0, true},
+    {"MonitorOffWithExitCloses", "MonitorTurnOffExit=1\r\n", WM_SYSCOMMAND, SC_MONITORPOWER, 2,
+     true},
+    {"MonitorLowPowerWithExitIgnored", "MonitorTurnOffExit=1\r\n", WM_SYSCOMMAND, SC_MONITORPOWER,
+     1, false},
+    {"MonitorOffWithoutExitIgnored", "", WM_SYSCOMMAND, SC_MONITORPOWER, 2, false},
+    {"ScreenSaveCommandIgnored", "", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(FullScreen, SystemMessageTest, testing::ValuesIn(MessageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A colour the settings file cannot hold stops the reading with the error report; the window
+// stays and a key still ends it once the box is gone. The per-user file hides the Windows
+// directory's file, which is read only while the per-user one does not exist.
+struct BadSettingsCase {
+    const char* name;
+    const char* userFile;     // nullptr: none
+    const char* windowsFile;  // nullptr: none
+    const wchar_t* message;   // nullptr: no message box expected
+};
+
+class BadSettingsTest : public FullScreenTest,
+                        public testing::WithParamInterface<BadSettingsCase> {};
+
+TEST_P(BadSettingsTest, ReportsOrNot) {
+    const BadSettingsCase& c = GetParam();
+    if (c.windowsFile) {
+        WriteTextFile(WindowsSettingsPath(), c.windowsFile);
+    }
+    HWND window = Start(c.userFile ? c.userFile : "");
+    ASSERT_NE(window, nullptr);
+    if (!c.message) {
+        EXPECT_EQ(saver_->WaitForMessageBox(2000), nullptr) << "unexpected message box";
+        WaitUntilRunning(window);
+        PressKey('A');
+        EXPECT_TRUE(saver_->WaitForExit(ExitLimit));
+        return;
+    }
+    HWND box = saver_->WaitForMessageBox(5000);
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(TextOf(box), L"Vindelgang");
+    EXPECT_EQ(StaticTextOf(box), c.message);
+    EXPECT_TRUE(IsWindow(window)) << "the full-screen window stays while the box is shown";
+    DismissMessageBox(box);
+    EXPECT_TRUE(WaitUntil(3000, [&] { return !IsWindow(box); })) << "OK did not close the box";
+    EXPECT_TRUE(StillRunningAfter(500));
+    PressKey('A');
+    EXPECT_TRUE(saver_->WaitForExit(ExitLimit)) << "a key did not end the saver after the error";
+}
+
+const BadSettingsCase BadSettingsCases[] = {
+    {"RedInUserFile", "[Vindelgang]\r\nBaggrundsfarve=red\r\n", nullptr,
+     L"'red' is not a valid integer value."},
+    {"EmptyColourInUserFile", "[Vindelgang]\r\nLoesFarve=\r\n", nullptr,
+     L"'' is not a valid integer value."},
+    {"RedInWindowsFileOnly", nullptr, "[Vindelgang]\r\nBaggrundsfarve=red\r\n",
+     L"'red' is not a valid integer value."},
+    {"UserFileHidesWindowsFile", "[Vindelgang]\r\nBaggrundsfarve=clNavy\r\n",
+     "[Vindelgang]\r\nBaggrundsfarve=red\r\n", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(FullScreen, BadSettingsTest, testing::ValuesIn(BadSettingsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The background colour of the settings file fills the screen before the first maze, and the
+// Windows directory's file is used while the per-user file is missing.
+TEST_F(FullScreenTest, BackgroundColourComesFromTheSettingsFile) {
+    WriteTextFile(WindowsSettingsPath(),
+                  "[Vindelgang]\r\nBaggrundsfarve=clNavy\r\nHastighed=-6\r\n");
+    HWND window = Start("");
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+    // At the slowest speed one cell is carved every 300 ticks: the screen stays navy.
+    const ScreenShot shot = ScreenShot::TakeWholeScreen();
+    const long navy = std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(0, 0, 128));
+    EXPECT_GT(navy, static_cast<long>(shot.Pixels().size()) * 9 / 10);
+}
+
+}  // namespace
+}  // namespace vg::test
