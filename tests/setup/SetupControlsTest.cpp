@@ -59,10 +59,16 @@ TEST(ControlTable, EveryRowIsConsistent) {
 }
 
 TEST(ControlTable, TabOrderNumbersEachContainersControlsFromZero) {
+    // Views walk the table in row order, so within a container rows follow the tab order.
     std::map<int, std::set<int>> orders;
     std::map<int, int> counts;
+    std::map<int, int> last;
     for (const TControlSpec& c : ControlTable) {
         EXPECT_TRUE(orders[c.Container].insert(c.TabOrder).second) << c.Name;
+        if (last.count(c.Container)) {
+            EXPECT_GT(c.TabOrder, last[c.Container]) << c.Name;
+        }
+        last[c.Container] = c.TabOrder;
         ++counts[c.Container];
     }
     for (const auto& [container, set] : orders) {
