@@ -12,8 +12,18 @@ namespace vg {
 // password-change window handle) holds none.
 class EConvertError : public std::runtime_error {
   public:
-    explicit EConvertError(std::string_view text)
-        : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
+    explicit EConvertError(std::string_view text) : std::runtime_error(Message(text)) {}
+
+  private:
+    // Built by appending: "'" + text trips a false -Wrestrict of GCC 12 at -O3.
+    static std::string Message(std::string_view text) {
+        std::string message;
+        message.reserve(text.size() + 32);
+        message.append(1, '\'');
+        message.append(text);
+        message.append("' is not a valid integer value");
+        return message;
+    }
 };
 
 // The settings file could not be written; the message names the file's bare name.
