@@ -1,13 +1,29 @@
 #include "platform/win32/SetupMode.h"
 
+#include <memory>
+
 #include "platform/win32/Application.h"
+#include "platform/win32/FullScreenForm.h"
+#include "setup/win32/SetupForm.h"
 
 namespace vg::win32 {
 
-// The Win32 view of the setup dialog plugs in here:
-//     SetupForm = Application.CreateForm<TSetupForm>();
-//     Application.Run();
-// Until it exists, setup mode shows nothing and ends.
-void RunSetupMode() {}
+void RunSetupMode() {
+    SetupFormHooks hooks;
+    // Test: a full-screen window owned by the application, placed off screen with no
+    // size (it covers the screen itself at its first activation), run modally, freed.
+    hooks.runFullScreenTest = [] {
+        std::unique_ptr<TFullScreenForm> form(Application.CreateForm<TFullScreenForm>());
+        FullScreenForm = form.get();
+        TForm& window = *form;
+        window.SetBounds(-1000, -1000, 0, 0);
+        window.ShowModal();
+        FullScreenForm = nullptr;
+    };
+    SetupForm = Application.CreateForm<TSetupForm>(hooks);
+    Application.Run();
+    delete SetupForm;
+    SetupForm = nullptr;
+}
 
 }  // namespace vg::win32

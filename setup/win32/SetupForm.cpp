@@ -10,12 +10,13 @@
 
 #include "config/Globals.h"
 #include "config/SettingsFile.h"
+#include "platform/win32/Application.h"
+#include "platform/win32/GdiCanvas.h"
 
 namespace vg::win32 {
 
 namespace {
 
-constexpr wchar_t FormClassName[] = L"Vindelgang";
 constexpr wchar_t PageClassName[] = L"VindelgangSetupPage";
 constexpr UINT MsgFirstActivation = WM_APP + 1;
 constexpr int ControlIdBase = 100;
@@ -76,31 +77,20 @@ std::optional<TControlId> ControlOfId(int id) {
     return std::nullopt;
 }
 
-void RegisterClasses(HINSTANCE instance) {
+void RegisterPageClass(HINSTANCE instance) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    // The full-screen window shares the class name "Vindelgang"; whoever registers it
-    // first, each window installs its own procedure right after creation.
-    if (!GetClassInfoExW(instance, FormClassName, &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = FormClassName;
-        RegisterClassExW(&wc);
+    if (GetClassInfoExW(instance, PageClassName, &wc)) {
+        return;
     }
-    if (!GetClassInfoExW(instance, PageClassName, &wc)) {
-        wc = WNDCLASSEXW{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = instance;
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = PageClassName;
-        RegisterClassExW(&wc);
-    }
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = PageClassName;
+    RegisterClassExW(&wc);
 }
 
 TSetupForm* FormOf(HWND window) {
@@ -109,12 +99,13 @@ TSetupForm* FormOf(HWND window) {
 
 }  // namespace
 
-TSetupForm::TSetupForm(HINSTANCE instance, SetupFormHooks hooks)
-    : instance_(instance), hooks_(std::move(hooks)), dialog_(*this, *this) {
+TSetupForm* SetupForm = nullptr;
+
+TSetupForm::TSetupForm(SetupFormHooks hooks) : hooks_(std::move(hooks)), dialog_(*this, *this) {
     INITCOMMONCONTROLSEX icc{
         sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    RegisterClasses(instance);
+    RegisterPageClass(GetModuleHandleW(nullptr));
     HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -125,8 +116,9 @@ TSetupForm::TSetupForm(HINSTANCE instance, SetupFormHooks hooks)
 }
 
 TSetupForm::~TSetupForm() {
-    if (form_) {
-        Destroy();
+    // The controls go before the fonts and brush they use.
+    if (Handle()) {
+        DestroyWindow(Handle());
     }
     DeleteObject(font_);
     DeleteObject(titleFont_);
@@ -137,25 +129,25 @@ int TSetupForm::Scale(int value) const {
     return MulDiv(value, dpi_, 96);
 }
 
-void TSetupForm::Show() {
-    // CreateParams: a fixed dialog frame with only the close box, owned by ParentWindow.
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+void TSetupForm::CreateParams(TCreateParams& params) {
+    TForm::CreateParams(params);
+    // A fixed dialog frame with only the close box, centred, owned by ParentWindow
+    // when the system named one.
+    params.Style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    params.ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     RECT frame{0, 0, Scale(FormClientWidth), Scale(FormClientHeight)};
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    HWND owner = reinterpret_cast<HWND>(ParentWindow);
-    form_ = CreateWindowExW(exStyle, FormClassName, L"", style, left, top, width, height, owner,
-                            nullptr, instance_, nullptr);
-    if (!form_) {
-        throw std::runtime_error("Unable to create the setup window");
+    AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
+    params.Width = frame.right - frame.left;
+    params.Height = frame.bottom - frame.top;
+    params.X = (GetSystemMetrics(SM_CXSCREEN) - params.Width) / 2;
+    params.Y = (GetSystemMetrics(SM_CYSCREEN) - params.Height) / 2;
+    if (ParentWindow != 0) {
+        params.WndParent = reinterpret_cast<HWND>(ParentWindow);
     }
-    SetWindowLongPtrW(form_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(form_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FormProc));
+}
 
+void TSetupForm::FormCreate() {
+    Application.SetTitle("Vindelgang");
     LOGFONTW lf{};
     lf.lfHeight = Scale(FormFontHeight);
     lf.lfWeight = FW_NORMAL;
@@ -169,8 +161,31 @@ void TSetupForm::Show() {
 
     CreateControls();
     dialog_.FormCreate();
-    ShowWindow(form_, SW_SHOWNORMAL);
-    UpdateWindow(form_);
+    // A tool window gets no taskbar button.
+    HWND application = Application.Handle();
+    SetWindowLongA(application, GWL_EXSTYLE,
+                   GetWindowLongA(application, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+}
+
+// The first activation's work runs once the window is shown, outside the activation
+// itself, so that an error report has a shown window to stand over.
+void TSetupForm::FormActivate() {
+    if (dialog_.FirstActivation()) {
+        PostMessageW(Handle(), MsgFirstActivation, 0, 0);
+    }
+}
+
+void TSetupForm::FormClose(TCloseAction&) {
+    dialog_.FormClose();
+}
+
+bool TSetupForm::OnCommand(WORD id, WORD code, HWND) {
+    Command(id, code);
+    return true;
+}
+
+bool TSetupForm::OnNotify(NMHDR& header, LRESULT& result) {
+    return HandleControlMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header), result);
 }
 
 HWND TSetupForm::ParentOf(const TControlSpec& spec) const {
@@ -178,7 +193,7 @@ HWND TSetupForm::ParentOf(const TControlSpec& spec) const {
     while (container != TheForm && Spec(container).Kind == TControlKind::GroupBox) {
         container = Spec(container).Container;
     }
-    return container == TheForm ? form_ : windows_[container];
+    return container == TheForm ? Handle() : windows_[container];
 }
 
 // Group boxes are drawn frames, not windows that hold controls: their controls sit on
@@ -234,7 +249,7 @@ void TSetupForm::CreateControl(const TControlSpec& spec) {
             HWND sheet =
                 CreateWindowExW(WS_EX_CONTROLPARENT, PageClassName, L"", WS_CHILD | WS_CLIPSIBLINGS,
                                 page.left, page.top, page.right - page.left, page.bottom - page.top,
-                                parent, id, instance_, nullptr);
+                                parent, id, GetModuleHandleW(nullptr), nullptr);
             SetWindowLongPtrW(sheet, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageProc));
             windows_[spec.Id] = sheet;
@@ -277,8 +292,9 @@ void TSetupForm::CreateControl(const TControlSpec& spec) {
             break;
     }
 
-    HWND window = CreateWindowExW(exStyle, className, caption.c_str(), style, r.left, r.top,
-                                  r.right - r.left, height, parent, id, instance_, nullptr);
+    HWND window =
+        CreateWindowExW(exStyle, className, caption.c_str(), style, r.left, r.top, r.right - r.left,
+                        height, parent, id, GetModuleHandleW(nullptr), nullptr);
     windows_[spec.Id] = window;
     SendMessageW(window, WM_SETFONT,
                  reinterpret_cast<WPARAM>((spec.Flags & cfTitleFont) ? titleFont_ : font_), FALSE);
@@ -294,7 +310,7 @@ void TSetupForm::CreateControl(const TControlSpec& spec) {
             HWND upDown = CreateWindowExW(
                 0, UPDOWN_CLASSW, L"",
                 child | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0,
-                0, parent, nullptr, instance_, nullptr);
+                0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
             upDowns_[spec.Id] = upDown;
             SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window), 0);
             SendMessageW(upDown, UDM_SETRANGE32, spec.Min, spec.Max);
@@ -331,15 +347,10 @@ void TSetupForm::ShowPage(int page) {
 }
 
 bool TSetupForm::PreTranslateMessage(MSG& msg) {
-    if (!form_) {
-        return false;
-    }
-    if (filterInstalled_ && SetupAppMessage(msg.message, msg.wParam)) {
-        return true;
-    }
+    HWND form = Handle();
     // Ctrl+Tab and Ctrl+Shift+Tab turn the pages, as in the system's property sheets.
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && (GetKeyState(VK_CONTROL) < 0) &&
-        IsChild(form_, msg.hwnd)) {
+        IsChild(form, msg.hwnd)) {
         const int current =
             static_cast<int>(SendMessageW(windows_[SetupPageControl], TCM_GETCURSEL, 0, 0));
         const int step = GetKeyState(VK_SHIFT) < 0 ? 2 : 1;
@@ -350,11 +361,11 @@ bool TSetupForm::PreTranslateMessage(MSG& msg) {
     // Tab and Shift+Tab follow the dialog's tab order: the page control, the shown
     // page's controls, then the buttons below.
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
-        GetKeyState(VK_MENU) >= 0 && IsChild(form_, msg.hwnd)) {
+        GetKeyState(VK_MENU) >= 0 && IsChild(form, msg.hwnd)) {
         FocusNext(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
         return true;
     }
-    return IsDialogMessageW(form_, &msg) != FALSE;
+    return IsDialogMessageW(form, &msg) != FALSE;
 }
 
 // Depth first through the containers, each container's controls in table order (which
@@ -418,13 +429,6 @@ void TSetupForm::FocusControl(HWND control) {
     }
 }
 
-LRESULT CALLBACK TSetupForm::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (TSetupForm* form = FormOf(window)) {
-        return form->HandleFormMessage(window, message, wParam, lParam);
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT CALLBACK TSetupForm::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (TSetupForm* form = FormOf(window)) {
         LRESULT result = 0;
@@ -446,7 +450,8 @@ LRESULT CALLBACK TSetupForm::SpinEditProc(HWND window, UINT message, WPARAM wPar
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
-LRESULT TSetupForm::HandleFormMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TSetupForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = Handle();
     LRESULT result = 0;
     if (HandleControlMessage(message, wParam, lParam, result)) {
         return result;
@@ -454,11 +459,7 @@ LRESULT TSetupForm::HandleFormMessage(HWND window, UINT message, WPARAM wParam, 
     switch (message) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE) {
-                // The first activation's work runs once the window is shown, outside
-                // the activation itself, so that its error report has a window to own.
-                if (dialog_.FirstActivation()) {
-                    PostMessageW(window, MsgFirstActivation, 0, 0);
-                }
+                FormActivate();
                 if (!IsChild(window, GetFocus())) {
                     if (lastFocus_ && IsWindowVisible(lastFocus_)) {
                         SetFocus(lastFocus_);
@@ -485,28 +486,19 @@ LRESULT TSetupForm::HandleFormMessage(HWND window, UINT message, WPARAM wParam, 
             }
             break;
         case WM_CLOSE:
+            // The close box does what Annuller does.
             Guarded([this] { dialog_.AnnullerButtonClick(); });
-            return 0;
-        case WM_ERASEBKGND: {
-            RECT r;
-            GetClientRect(window, &r);
-            FillRect(reinterpret_cast<HDC>(wParam), &r, faceBrush_);
-            return 1;
-        }
-        case WM_DESTROY:
-            form_ = nullptr;
-            PostQuitMessage(0);
             return 0;
         default:
             break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return TForm::WndProc(message, wParam, lParam);
 }
 
 bool TSetupForm::HandleControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_COMMAND:
-            Command(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+            Command(LOWORD(wParam), HIWORD(wParam));
             result = 0;
             return true;
         case WM_NOTIFY: {
@@ -537,7 +529,7 @@ bool TSetupForm::HandleControlMessage(UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-void TSetupForm::Command(int id, int code, HWND) {
+void TSetupForm::Command(int id, int code) {
     const auto control = ControlOfId(id);
     if (!control) {
         return;
@@ -580,31 +572,14 @@ void TSetupForm::Guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& error) {
-        ReportError(error);
+        Application.HandleException(error);
     }
-}
-
-void TSetupForm::ReportError(const std::exception& error) {
-    if (hooks_.reportError) {
-        hooks_.reportError(error);
-        return;
-    }
-    const std::wstring text = Widen(std::string(error.what()) + ".");
-    MessageBoxW(form_, text.c_str(), L"Vindelgang", MB_OK | MB_ICONERROR);
-}
-
-void TSetupForm::Destroy() {
-    HWND form = form_;
-    if (form) {
-        DestroyWindow(form);
-    }
-    form_ = nullptr;
 }
 
 // SetupView.
 
 void TSetupForm::SetFormCaption(std::string_view text) {
-    SetWindowTextW(form_, Widen(text).c_str());
+    SetWindowTextW(Handle(), Widen(text).c_str());
 }
 
 void TSetupForm::SetCaption(TControlId control, std::string_view text) {
@@ -698,19 +673,15 @@ void TSetupForm::SelectItem(TControlId control, int index) {
 }
 
 void TSetupForm::CloseForm() {
-    if (closing_ || !form_) {
-        return;
-    }
-    closing_ = true;
-    // FormClose first: the owner must be enabled again before its owned window goes,
-    // or the system activates some other program.
-    Guarded([this] { dialog_.FormClose(); });
-    Destroy();
+    Close();
 }
 
 void TSetupForm::FocusForm() {
-    SetForegroundWindow(form_);
-    SetActiveWindow(form_);
+    SetForegroundWindow(Handle());
+    SetActiveWindow(Handle());
+    if (lastFocus_ && IsWindowVisible(lastFocus_)) {
+        SetFocus(lastFocus_);
+    }
 }
 
 // SetupServices.
@@ -725,10 +696,16 @@ void TSetupForm::WriteSettings() {
 
 void TSetupForm::InstallMessageFilter() {
     filterInstalled_ = true;
+    Application.OnMessage = [](MSG& message, bool& handled) {
+        if (SetupAppMessage(message.message, message.wParam)) {
+            handled = true;
+        }
+    };
 }
 
 void TSetupForm::RemoveMessageFilter() {
     filterInstalled_ = false;
+    Application.OnMessage = nullptr;
 }
 
 void TSetupForm::EnableWindow(std::intptr_t window, bool enable) {
@@ -744,7 +721,7 @@ void TSetupForm::RunFullScreenTest() {
 std::optional<TColor> TSetupForm::ChooseColour(TColor presetRgb) {
     CHOOSECOLORA cc{};
     cc.lStructSize = sizeof cc;
-    cc.hwndOwner = form_;
+    cc.hwndOwner = Handle();
     cc.rgbResult = static_cast<COLORREF>(presetRgb) & 0x00FFFFFF;
     cc.lpCustColors = customColours_;
     cc.Flags = CC_RGBINIT | CC_ANYCOLOR;
@@ -759,20 +736,6 @@ TColor TSetupForm::ResolveColour(TColor colour) {
         return static_cast<TColor>(GetSysColor(SystemColourIndex(colour)) & 0x00FFFFFF);
     }
     return colour;
-}
-
-int RunSetupForm(HINSTANCE instance, const SetupFormHooks& hooks) {
-    TSetupForm form(instance, hooks);
-    form.Show();
-    MSG msg;
-    while (form.IsOpen() && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (form.PreTranslateMessage(msg)) {
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return 0;
 }
 
 }  // namespace vg::win32
