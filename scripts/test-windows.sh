@@ -46,12 +46,12 @@ to_win() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 
 log=$build/tests/windows/wintests.log
 timeout -k 10 "${VG_TEST_TIMEOUT:-600}" "$VG_WINE" "$(to_win "$tests_exe")" "$(to_win "$scr")" \
-    --gtest_color=no "$@" >"$log" 2>&1
-rc=$?
+    --gtest_color=no "$@" 2>&1 | tr -d '\r' >"$log"
+rc=${PIPESTATUS[0]}
 cat "$log"
 
 passed=$(grep -c '^\[       OK \]' "$log")
-failed=$(grep -c '^\[  FAILED  \] [^ ]*\.[^ ]* (' "$log")
+failed=$(grep -cE '^\[  FAILED  \] .*\([0-9]+ ms\)$' "$log")
 if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
     # Crashed or timed out before gtest could report a failure: count that as one.
     echo "test-windows: test program ended with status $rc" >&2

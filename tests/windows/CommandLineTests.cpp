@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, RunModeTest,
 // directory with the window from the second parameter, and shows no window of its own. Only when
 // that entry point exists is the second parameter converted, and a missing or bad one is
 // reported. Wine's MPR.DLL exports the entry point (a stub that changes nothing); with MPR.DLL
-// switched off for the child through WINEDLLOVERRIDES the library cannot be loaded at all.
+// switched off for the saver alone (Wine's per-program DLL overrides in the registry) the
+// library cannot be loaded at all. (WINEDLLOVERRIDES in the child's environment did not reach
+// Wine's loader when set through CreateProcess.)
 bool PasswordChangeEntryPointExists() {
     wchar_t system[MAX_PATH];
     const UINT length = GetSystemDirectoryW(system, MAX_PATH);
@@ -67,6 +69,28 @@ bool RunningUnderWine() {
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
+// Wine's DLL override for one program: HKCU\Software\Wine\AppDefaults\<file>\DllOverrides.
+class MprSwitchedOff {
+  public:
+    MprSwitchedOff() {
+        const std::wstring file = SaverPath().substr(SaverPath().find_last_of(L"\\/") + 1);
+        key_ = L"Software\\Wine\\AppDefaults\\" + file + L"\\DllOverrides";
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, key_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                            &key, nullptr) == ERROR_SUCCESS) {
+            RegSetValueExW(key, L"mpr", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
+                           sizeof(wchar_t));
+            RegCloseKey(key);
+        }
+    }
+    ~MprSwitchedOff() { RegDeleteKeyW(HKEY_CURRENT_USER, key_.c_str()); }
+    MprSwitchedOff(const MprSwitchedOff&) = delete;
+    MprSwitchedOff& operator=(const MprSwitchedOff&) = delete;
+
+  private:
+    std::wstring key_;
+};
+
 struct PasswordChangeCase {
     const char* name;
     const wchar_t* arguments;
@@ -82,11 +106,11 @@ TEST_P(PasswordChangeTest, EndsQuietlyOrReportsTheNumber) {
         GTEST_SKIP() << "MPR.DLL can be switched off only under Wine";
     }
     const bool entryPoint = !c.disableMpr && PasswordChangeEntryPointExists();
-    std::vector<std::wstring> environment;
+    std::optional<MprSwitchedOff> off;
     if (c.disableMpr) {
-        environment.push_back(L"WINEDLLOVERRIDES=mscoree,mshtml,mpr=");
+        off.emplace();
     }
-    SaverProcess saver(c.arguments, environment);
+    SaverProcess saver(c.arguments);
     ASSERT_TRUE(saver.Started());
     if (entryPoint && c.badNumber) {
         HWND box = saver.WaitForMessageBox(8000);
@@ -101,7 +125,8 @@ TEST_P(PasswordChangeTest, EndsQuietlyOrReportsTheNumber) {
     }
     EXPECT_TRUE(saver.WaitForExit(8000)) << "the program did not end";
     for (const auto& w : TopLevelWindows(saver.Id())) {
-        ADD_FAILURE() << "window left: " << Utf8(w.className);
+        ADD_FAILURE() << "window left: " << Utf8(w.className) << " \"" << Utf8(w.text) << "\" "
+                      << Utf8(StaticTextOf(w.handle));
     }
     EXPECT_EQ(saver.ExitCode(), 0u);
 }

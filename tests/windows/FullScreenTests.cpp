@@ -138,10 +138,10 @@ TEST_F(FullScreenTest, DrawsAMazeInPaletteColoursAndSolvesIt) {
         return same && countWhite(shot) > 0;
     });
     if (!settled) {
-        shot.Save(L"fullscreen-maze.bmp");
+        shot.Save(OutputPath(L"fullscreen-maze.bmp"));
     }
     ASSERT_TRUE(settled) << "no finished, solved maze on screen within 30 s "
-                            "(last shot saved as fullscreen-maze.bmp)";
+                            "(last shot saved as fullscreen-maze.bmp beside the test program)";
     ASSERT_TRUE(saver_->Running());
 
     const auto palette = RainbowPalette(10);

@@ -62,16 +62,18 @@ TEST_F(PreviewTest, DrawsMazesAndTheCreditIntoTheHostWindow) {
     ASSERT_TRUE(preview.Running()) << "the preview ended while its window exists";
     EXPECT_GE(bestLime, 20) << "no lime credit text at the bottom of the preview";
 
-    // The untouched bottom rows: black where x + y is even, navy or a lime glyph elsewhere,
-    // across the middle (the block is centred and at least as wide as " Made by ").
+    // The untouched bottom rows: black where x + y is even, navy elsewhere, except where a
+    // glyph of the lime text lies (its smoothed edges are shades between lime and the
+    // background, all without red), across the middle of the block.
     int checkerRight = 0, checkerWrong = 0;
     for (int y = HostHeight - 3; y < HostHeight; ++y) {
         for (int x = HostWidth / 2 - 15; x < HostWidth / 2 + 15; ++x) {
             const std::uint32_t c = last.At(x, y);
-            const bool even = (x + y) % 2 == 0;
-            if (c == Lime) {
+            const bool glyph = (c & 0xFF0000u) == 0 && (c & 0x00FF00u) != 0;
+            if (glyph) {
                 continue;
             }
+            const bool even = (x + y) % 2 == 0;
             ((even ? c == Black : c == Navy) ? checkerRight : checkerWrong)++;
         }
     }
@@ -92,7 +94,7 @@ TEST_F(PreviewTest, DrawsMazesAndTheCreditIntoTheHostWindow) {
     EXPECT_GE(colours.size(), 20u) << "the preview shows no many-coloured maze";
     EXPECT_GT(maze, HostWidth * HostHeight / 10);
     if (HasFailure()) {
-        last.Save(L"preview.bmp");
+        last.Save(OutputPath(L"preview.bmp"));
     }
 }
 
@@ -137,7 +139,8 @@ TEST_P(PreviewWithoutHostTest, EndsByItself) {
 INSTANTIATE_TEST_SUITE_P(Preview, PreviewWithoutHostTest,
                          testing::Values(NoHostCase{L"/p"}, NoHostCase{L"/p:1234"},
                                          NoHostCase{L"/p 0"}, NoHostCase{L"/p 1234"},
-                                         NoHostCase{L"/p abc"}));
+                                         NoHostCase{L"/p abc"}),
+                         [](const auto& info) { return TestNameOf(info.param.arguments); });
 
 // A handle on the command line lends the saver a window to draw in (preview) or an owner
 // (settings); neither may change the style of that window or of any other window of ours.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cwctype>
 #include <filesystem>
 #include <fstream>
 
@@ -17,38 +16,6 @@ namespace {
 std::wstring& SaverPathStorage() {
     static std::wstring path;
     return path;
-}
-
-std::wstring Upper(std::wstring text) {
-    for (auto& c : text) {
-        c = static_cast<wchar_t>(std::towupper(c));
-    }
-    return text;
-}
-
-// The test's environment with `extra` (NAME=value) put in, as a CreateProcess block.
-std::vector<wchar_t> EnvironmentBlock(const std::vector<std::wstring>& extra) {
-    std::vector<std::wstring> entries;
-    if (wchar_t* block = GetEnvironmentStringsW()) {
-        for (const wchar_t* p = block; *p; p += wcslen(p) + 1) {
-            entries.emplace_back(p);
-        }
-        FreeEnvironmentStringsW(block);
-    }
-    for (const auto& entry : extra) {
-        const std::wstring name = Upper(entry.substr(0, entry.find(L'=') + 1));
-        std::erase_if(entries, [&](const std::wstring& e) {
-            return Upper(e.substr(0, name.size())) == name;
-        });
-        entries.push_back(entry);
-    }
-    std::vector<wchar_t> result;
-    for (const auto& e : entries) {
-        result.insert(result.end(), e.begin(), e.end());
-        result.push_back(L'\0');
-    }
-    result.push_back(L'\0');
-    return result;
 }
 
 std::filesystem::path TestProgramFolder() {
@@ -142,17 +109,15 @@ std::wstring StaticTextOf(HWND dialog) {
     return text;
 }
 
-SaverProcess::SaverProcess(const std::wstring& arguments,
-                           const std::vector<std::wstring>& environment) {
+SaverProcess::SaverProcess(const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + SaverPath() + L"\" " + arguments;
     std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back(L'\0');
-    std::vector<wchar_t> env = EnvironmentBlock(environment);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                       env.data(), nullptr, &startup, &info)) {
+    if (CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &info)) {
         CloseHandle(info.hThread);
         process_ = info.hProcess;
         id_ = info.dwProcessId;
@@ -454,6 +419,30 @@ RECT TestWindow::ScreenRect() const {
     RECT r{};
     GetWindowRect(handle_, &r);
     return r;
+}
+
+std::wstring OutputPath(const std::wstring& name) {
+    return (TestProgramFolder() / name).wstring();
+}
+
+std::string TestNameOf(const std::wstring& arguments) {
+    std::string name;
+    for (const wchar_t c : arguments) {
+        if ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z')) {
+            name += static_cast<char>(c);
+        } else if (c == L'/') {
+            name += "Slash";
+        } else if (c == L'-') {
+            name += "Minus";
+        } else if (c == L':') {
+            name += "Colon";
+        } else if (c == L' ') {
+            name += "_";
+        } else {
+            name += "X";
+        }
+    }
+    return name.empty() ? "Empty" : name;
 }
 
 std::string Utf8(const std::wstring& text) {

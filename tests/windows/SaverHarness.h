@@ -51,9 +51,7 @@ std::wstring StaticTextOf(HWND dialog);
 class SaverProcess {
   public:
     // `arguments` follow the program name on the command line, e.g. L"/s" or L"/p 1234".
-    // `environment` entries (NAME=value) are added to the test's own environment.
-    explicit SaverProcess(const std::wstring& arguments,
-                          const std::vector<std::wstring>& environment = {});
+    explicit SaverProcess(const std::wstring& arguments);
     ~SaverProcess();
     SaverProcess(const SaverProcess&) = delete;
     SaverProcess& operator=(const SaverProcess&) = delete;
@@ -139,6 +137,12 @@ class TestWindow {
   private:
     HWND handle_ = nullptr;
 };
+
+// A file beside the test program, for pictures of failures.
+std::wstring OutputPath(const std::wstring& name);
+
+// A command line made into a test name: letters and digits kept, the rest spelled out.
+std::string TestNameOf(const std::wstring& arguments);
 
 // For messages: a wide text as UTF-8.
 std::string Utf8(const std::wstring& text);
