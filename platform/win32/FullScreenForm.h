@@ -16,6 +16,22 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     TFullScreenForm();
     ~TFullScreenForm() override;
 
+    // The form's own operations, public as on every form (the setup dialog's Test
+    // places the window with SetBounds); the controller uses them too.
+    void SetCaption(const std::string& caption) override { TForm::SetCaption(caption); }
+    void SetColor(TColor colour) override { TForm::SetColor(colour); }
+    void SetBounds(int left, int top, int width, int height) override {
+        TForm::SetBounds(left, top, width, height);
+    }
+    int ScreenWidth() override { return GetSystemMetrics(SM_CXSCREEN); }
+    int ScreenHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
+    int ClientWidth() override { return TForm::ClientWidth(); }
+    int ClientHeight() override { return TForm::ClientHeight(); }
+    vg::Canvas& WindowCanvas() override { return TForm::Canvas(); }
+    void Update() override { TForm::Update(); }
+    void Show() override { TForm::Show(); }
+    void Close() override { TForm::Close(); }
+
   protected:
     void CreateParams(TCreateParams& params) override;
     void FormCreate() override { controller_.FormCreate(); }
@@ -32,19 +48,6 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     void MakeApplicationToolWindow() override;
     void SetIdleHook(bool installed) override;
     void SetMessageHook(bool installed) override;
-    void SetCaption(const std::string& caption) override { TForm::SetCaption(caption); }
-    void SetColor(TColor colour) override { TForm::SetColor(colour); }
-    void SetBounds(int left, int top, int width, int height) override {
-        TForm::SetBounds(left, top, width, height);
-    }
-    int ScreenWidth() override { return GetSystemMetrics(SM_CXSCREEN); }
-    int ScreenHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
-    int ClientWidth() override { return TForm::ClientWidth(); }
-    int ClientHeight() override { return TForm::ClientHeight(); }
-    vg::Canvas& WindowCanvas() override { return TForm::Canvas(); }
-    void Update() override { TForm::Update(); }
-    void Show() override { TForm::Show(); }
-    void Close() override { TForm::Close(); }
     void MakeTopmost() override;
     bool IsForeground() override { return GetForegroundWindow() == Handle(); }
     void SetForeground() override { SetForegroundWindow(Handle()); }
