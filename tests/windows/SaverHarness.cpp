@@ -69,43 +69,47 @@ std::wstring TextOf(HWND window) {
     return std::wstring(buffer, std::max(length, 0));
 }
 
-std::vector<WindowInfo> TopLevelWindows(DWORD processId) {
-    struct Search {
-        DWORD processId;
-        std::vector<WindowInfo> found;
-    } search{processId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s->processId) {
-                s->found.push_back({window, ClassOf(window), TextOf(window)});
+namespace {
+struct WindowSearch {
+    DWORD processId;
+    std::vector<WindowInfo> found;
+};
+
+// Enumeration callbacks are stdcall on 32-bit Windows, which lambdas do not convert to.
+BOOL CALLBACK CollectWindowOfProcess(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId) {
+        search->found.push_back({window, ClassOf(window), TextOf(window)});
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
+    auto* text = reinterpret_cast<std::wstring*>(param);
+    if (_wcsicmp(ClassOf(child).c_str(), L"Static") == 0) {
+        const std::wstring part = TextOf(child);
+        if (!part.empty()) {
+            if (!text->empty()) {
+                *text += L"\n";
             }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+            *text += part;
+        }
+    }
+    return TRUE;
+}
+}  // namespace
+
+std::vector<WindowInfo> TopLevelWindows(DWORD processId) {
+    WindowSearch search{processId, {}};
+    EnumWindows(CollectWindowOfProcess, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
 std::wstring StaticTextOf(HWND dialog) {
     std::wstring text;
-    EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* t = reinterpret_cast<std::wstring*>(param);
-            if (_wcsicmp(ClassOf(child).c_str(), L"Static") == 0) {
-                const std::wstring part = TextOf(child);
-                if (!part.empty()) {
-                    if (!t->empty()) {
-                        *t += L"\n";
-                    }
-                    *t += part;
-                }
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
+    EnumChildWindows(dialog, CollectStaticText, reinterpret_cast<LPARAM>(&text));
     return text;
 }
 
