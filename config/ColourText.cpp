@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "config/AsciiText.h"
 #include "config/Errors.h"
 #include "config/IntegerText.h"
 
@@ -11,20 +12,6 @@ namespace {
 
 constexpr TColor SystemColour(std::uint32_t n) {
     return static_cast<TColor>(0x80000000u + n);
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -89,7 +76,7 @@ std::string ColourToText(TColor colour) {
 
 TColor TextToColour(std::string_view text) {
     for (const auto& entry : ColourNames) {
-        if (EqualsIgnoringAsciiCase(entry.Name, text))
+        if (SameTextIgnoringAsciiCase(entry.Name, text))
             return entry.Value;
     }
     if (const auto value = ParseIntegerText(text))

@@ -1,5 +1,6 @@
 #include "config/Globals.h"
 
+#include "config/AsciiText.h"
 #include "config/IntegerText.h"
 
 namespace vg {
@@ -27,15 +28,6 @@ bool IsSeparator(char c) {
 }
 
 }  // namespace
-
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
 
 void ParseCommandLine(const std::vector<std::string>& params, WindowQueries& windows) {
     Param1 = params.size() > 0 ? UpperCase(params[0]) : std::string();

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/AsciiText.h"
+
 namespace vg {
 
 enum TRunMode : std::uint8_t { rmChangePassword = 0, rmPreview = 1, rmSetup = 2, rmSaver = 3 };
@@ -34,8 +36,5 @@ void ParseCommandLine(const std::vector<std::string>& params, WindowQueries& win
 // space) separates, double quotes group and are removed, backslashes are
 // ordinary characters. The first item, the program name, is dropped.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
-
-// Upper case of the ASCII letters a to z; every other byte stays.
-std::string UpperCase(std::string_view text);
 
 }  // namespace vg

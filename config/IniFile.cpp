@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "config/AsciiText.h"
 #include "config/Errors.h"
 #include "config/FileReplace.h"
 
@@ -34,20 +35,6 @@ std::string_view TrimLeft(std::string_view s) {
     while (!s.empty() && IsBlank(s.front()))
         s.remove_prefix(1);
     return s;
-}
-
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 using TLineKind = TIniLineKind;
@@ -143,7 +130,7 @@ IniFile::Line IniFile::MakeLine(std::string text, std::string end) {
 std::size_t IniFile::FindSection(std::string_view name) const {
     name = Trim(name);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].Kind == TLineKind::Header && SameName(ParseLine(lines_[i].Text).Name, name))
+        if (lines_[i].Kind == TLineKind::Header && SameTextIgnoringAsciiCase(ParseLine(lines_[i].Text).Name, name))
             return i;
     }
     return npos;
@@ -160,7 +147,7 @@ std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
     key = Trim(key);
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].Kind == TLineKind::Entry && SameName(ParseLine(lines_[i].Text).Name, key))
+        if (lines_[i].Kind == TLineKind::Entry && SameTextIgnoringAsciiCase(ParseLine(lines_[i].Text).Name, key))
             return i;
     }
     return npos;

@@ -1,5 +1,7 @@
 #include "setup/CaptionTable.h"
 
+#include "config/AsciiText.h"
+
 namespace vg {
 
 // clang-format off
@@ -48,29 +50,9 @@ int LanguageIndex(std::string_view comboText) {
     return comboText == "Dansk" ? 1 : 0;
 }
 
-namespace {
-
-char AsciiUpper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 int LanguageItemFor(std::string_view sprog) {
     for (std::size_t i = 0; i < LanguageItems.size(); ++i) {
-        if (EqualIgnoringAsciiCase(sprog, LanguageItems[i])) {
+        if (SameTextIgnoringAsciiCase(sprog, LanguageItems[i])) {
             return static_cast<int>(i);
         }
     }
