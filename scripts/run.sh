@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Vindelgang and runs the screen saver full screen (/s) under Wine.
+# Builds Vindelgang, renders a maze with the default settings to a PNG and an animated GIF,
+# and runs the screen saver full screen (/s) under Wine.
 #
 # With a display ($DISPLAY set) it runs there until a key, a click or a mouse movement
 # ends it. Without one it runs in a virtual X screen for about 8 seconds and saves a
@@ -19,6 +20,13 @@ if [ "${VG_SKIP_BUILD:-0}" != 1 ]; then
     scripts/build.sh linux mingw-x64
 fi
 echo "Built $scr" >&2
+
+render=build/linux/tools/vindelgang-render
+if [ -x "$render" ]; then
+    mkdir -p build/run
+    "$render" --out build/run/maze.png --gif build/run/maze.gif
+    echo "Rendered a maze with the default settings: build/run/maze.png, animated: build/run/maze.gif" >&2
+fi
 
 if [ "$(uname -s)" != Linux ]; then
     echo "Copy $scr to a Windows machine and start it with /s (or install it as a screen saver)." >&2
