@@ -16,7 +16,7 @@ struct ModeCase {
     const wchar_t* caption;  // of the visible window of class "Vindelgang"
 };
 
-class RunModeTest : public testing::TestWithParam<ModeCase> {
+class FastSettingsFixture : public testing::Test {
   protected:
     void SetUp() override {
         RemoveSettingsFiles();
@@ -24,6 +24,8 @@ class RunModeTest : public testing::TestWithParam<ModeCase> {
     }
     void TearDown() override { RemoveSettingsFiles(); }
 };
+
+class RunModeTest : public FastSettingsFixture, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(RunModeTest, StartsTheRightWindow) {
     const ModeCase& c = GetParam();
@@ -45,6 +47,61 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, RunModeTest,
                                          ModeCase{L"/", FullScreen}, ModeCase{L"", Setup},
                                          ModeCase{L"/c", Setup}, ModeCase{L"/c:1234", Setup},
                                          ModeCase{L"C:\\TEMP", Setup}, ModeCase{L"config", Setup}));
+
+// The settings dialog is owned by the parent of the window named on the command line (the
+// display settings' page), which stays disabled while the dialog is open; a handle that names
+// no window, or a window without a parent, gives no owner.
+struct OwnerCase {
+    const char* name;
+    const wchar_t* format;  // %c: the child window, %p: its parent
+    bool owned;
+};
+
+class SetupOwnerTest : public FastSettingsFixture, public testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(SetupOwnerTest, OwnerIsTheParentOfTheGivenWindow) {
+    const OwnerCase& c = GetParam();
+    TestWindow page(600, 600, 200, 100);
+    ASSERT_NE(page.Handle(), nullptr);
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 20,
+                                 page.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(child, nullptr);
+    std::wstring arguments = c.format;
+    for (const auto& [mark, window] : {std::pair{L"%c", child}, std::pair{L"%p", page.Handle()}}) {
+        for (size_t at; (at = arguments.find(mark)) != std::wstring::npos;) {
+            arguments.replace(at, 2, HandleText(window));
+        }
+    }
+    SCOPED_TRACE(Utf8(arguments));
+    SaverProcess saver(arguments);
+    ASSERT_TRUE(saver.Started());
+    HWND dialog = saver.WaitForWindow(L"Vindelgang", 15000);
+    ASSERT_NE(dialog, nullptr) << "no settings dialog";
+    EXPECT_EQ(TextOf(dialog), L"Vindelgang Setup");
+    PumpFor(500);
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (c.owned) {
+        EXPECT_EQ(owner, page.Handle());
+    } else {
+        // No owner from the command line; the program's own hidden application window may be.
+        DWORD ownerProcess = 0;
+        GetWindowThreadProcessId(owner, &ownerProcess);
+        EXPECT_TRUE(owner == nullptr || ownerProcess == saver.Id())
+            << "the dialog is owned by a window of another program";
+    }
+    EXPECT_EQ(IsWindowEnabled(page.Handle()) != 0, !c.owned);
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(saver.WaitForExit(5000));
+    EXPECT_TRUE(IsWindowEnabled(page.Handle())) << "the owner was left disabled";
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, SetupOwnerTest,
+                         testing::Values(OwnerCase{"ColonChild", L"/c:%c", true},
+                                         OwnerCase{"SecondParameterChild", L"/c %c", true},
+                                         OwnerCase{"TopLevelWindow", L"/c:%p", false},
+                                         OwnerCase{"ColonNoWindowWins", L"/c:99 %c", false},
+                                         OwnerCase{"ColonZero", L"/c:0 %c", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Password-change mode (/a): the program calls PwdChangePasswordA of MPR.DLL in the system
 // directory with the window from the second parameter, and shows no window of its own. Only when

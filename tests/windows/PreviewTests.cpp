@@ -120,6 +120,25 @@ TEST_F(PreviewTest, EndsWhenAHiddenHostIsDestroyed) {
     EXPECT_TRUE(preview.WaitForExit(3000)) << "a host destroyed before it was shown keeps it";
 }
 
+// A colour the settings file cannot hold ends the preview with the error, before anything is
+// drawn.
+TEST_F(PreviewTest, BadColourEndsItWithTheErrorAndDrawsNothing) {
+    WriteTextFile(UserSettingsPath(), "[Vindelgang]\r\nBaggrundsfarve=red\r\n");
+    TestWindow host(HostX, HostY, HostWidth, HostHeight);
+    ASSERT_NE(host.Handle(), nullptr);
+    SaverProcess preview(L"/p " + HandleText(host.Handle()));
+    ASSERT_TRUE(preview.Started());
+    HWND box = preview.WaitForMessageBox(8000);
+    ASSERT_NE(box, nullptr) << "no message box";
+    const std::wstring text = StaticTextOf(box);
+    EXPECT_NE(text.find(L"'red' is not a valid integer value"), std::wstring::npos) << Utf8(text);
+    const ScreenShot shot = ScreenShot::Take(host.ScreenRect());
+    const long grey = std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(128, 128, 128));
+    EXPECT_EQ(grey, static_cast<long>(shot.Pixels().size())) << "the preview drew anyway";
+    DismissMessageBox(box);
+    EXPECT_TRUE(preview.WaitForExit(5000)) << "the preview goes on after the error";
+}
+
 // No window to draw in: the preview must not wait for ever.
 struct NoHostCase {
     const wchar_t* arguments;

@@ -1,0 +1,340 @@
+#include "tests/windows/SetupDialogDriver.h"
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace vg::test {
+
+RemoteMemory::RemoteMemory(DWORD processId, std::size_t size) {
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                           processId);
+    if (process_) {
+        address_ =
+            VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+}
+
+RemoteMemory::~RemoteMemory() {
+    if (address_) {
+        VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    }
+    if (process_) {
+        CloseHandle(process_);
+    }
+}
+
+bool RemoteMemory::Write(const void* data, std::size_t size, std::size_t offset) {
+    SIZE_T done = 0;
+    return address_ && WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data,
+                                          size, &done) &&
+           done == size;
+}
+
+bool RemoteMemory::Read(void* data, std::size_t size, std::size_t offset) const {
+    SIZE_T done = 0;
+    return address_ && ReadProcessMemory(process_, static_cast<const char*>(address_) + offset,
+                                         data, size, &done) &&
+           done == size;
+}
+
+std::vector<HWND> DescendantsInOrder(HWND parent) {
+    std::vector<HWND> result;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        result.push_back(child);
+        const std::vector<HWND> below = DescendantsInOrder(child);
+        result.insert(result.end(), below.begin(), below.end());
+    }
+    return result;
+}
+
+namespace {
+
+bool IsClass(HWND window, const wchar_t* name) {
+    return _wcsicmp(ClassOf(window).c_str(), name) == 0;
+}
+
+LONG StyleOf(HWND window) {
+    return GetWindowLongW(window, GWL_STYLE);
+}
+
+bool IsCheckBox(HWND window) {
+    const LONG type = StyleOf(window) & BS_TYPEMASK;
+    return IsClass(window, L"Button") &&
+           (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
+            type == BS_AUTO3STATE);
+}
+
+bool IsSwatch(HWND window) {
+    return IsClass(window, L"Static") && (StyleOf(window) & SS_TYPEMASK) == SS_OWNERDRAW;
+}
+
+}  // namespace
+
+SetupDialog::SetupDialog(HWND form, DWORD processId) : form_(form), processId_(processId) {
+    for (HWND w : DescendantsInOrder(form)) {
+        if (IsClass(w, WC_TABCONTROLW)) {
+            tab_ = w;
+        } else if (IsClass(w, L"Edit")) {
+            edits_.push_back(w);
+        } else if (IsClass(w, UPDOWN_CLASSW)) {
+            upDowns_.push_back(w);
+        } else if (IsClass(w, TRACKBAR_CLASSW)) {
+            sliders_.push_back(w);
+        } else if (IsClass(w, L"ComboBox")) {
+            combo_ = w;
+        } else if (IsSwatch(w)) {
+            swatches_.push_back(w);
+        } else if (IsClass(w, L"Button") || IsClass(w, L"Static")) {
+            captioned_.push_back(w);
+            if (IsCheckBox(w)) {
+                checks_.push_back(w);
+            }
+            if (GetParent(w) == form) {
+                buttons_.push_back(w);
+            }
+        }
+    }
+    // Each up-down is paired with the field it serves, whatever their order.
+    std::vector<HWND> paired(edits_.size(), nullptr);
+    for (HWND upDown : upDowns_) {
+        const HWND buddy = reinterpret_cast<HWND>(SendMessageW(upDown, UDM_GETBUDDY, 0, 0));
+        for (std::size_t i = 0; i < edits_.size(); ++i) {
+            if (edits_[i] == buddy) {
+                paired[i] = upDown;
+            }
+        }
+    }
+    upDowns_ = paired;
+
+    std::ostringstream problem;
+    auto expect = [&](const char* what, std::size_t found, std::size_t wanted) {
+        if (found != wanted) {
+            problem << what << ": " << found << " found, " << wanted << " expected; ";
+        }
+    };
+    expect("tab controls", tab_ ? 1 : 0, 1);
+    expect("buttons on the form", buttons_.size(), 3);
+    expect("numeric fields", edits_.size(), EditCount);
+    expect("up-down buttons paired with a field",
+           static_cast<std::size_t>(std::count_if(upDowns_.begin(), upDowns_.end(),
+                                                  [](HWND h) { return h != nullptr; })),
+           EditCount);
+    expect("check boxes", checks_.size(), CheckCount);
+    expect("sliders", sliders_.size(), SliderCount);
+    expect("colour swatches", swatches_.size(), SwatchCount);
+    expect("language boxes", combo_ ? 1 : 0, 1);
+    problem_ = problem.str();
+}
+
+std::vector<std::wstring> SetupDialog::Captions() const {
+    std::vector<std::wstring> texts;
+    for (HWND w : captioned_) {
+        texts.push_back(TextOf(w));
+    }
+    return texts;
+}
+
+int SetupDialog::TabCount() const {
+    return static_cast<int>(SendMessageW(tab_, TCM_GETITEMCOUNT, 0, 0));
+}
+
+std::vector<std::wstring> SetupDialog::TabTexts() const {
+    // TCITEMW and its text buffer side by side in the dialog's process.
+    constexpr int TextChars = 256;
+    RemoteMemory memory(processId_, sizeof(TCITEMW) + TextChars * sizeof(wchar_t));
+    std::vector<std::wstring> texts;
+    if (!memory.Valid()) {
+        return texts;
+    }
+    auto* remoteText = reinterpret_cast<wchar_t*>(static_cast<char*>(memory.Address()) +
+                                                  sizeof(TCITEMW));
+    const int count = TabCount();
+    for (int i = 0; i < count; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = remoteText;
+        item.cchTextMax = TextChars;
+        const wchar_t empty = L'\0';
+        memory.Write(&item, sizeof item);
+        memory.Write(&empty, sizeof empty, sizeof(TCITEMW));
+        std::wstring text;
+        if (SendMessageW(tab_, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(memory.Address()))) {
+            // The control may point pszText at its own copy instead of filling the buffer.
+            TCITEMW back{};
+            memory.Read(&back, sizeof back);
+            std::vector<wchar_t> buffer(TextChars, L'\0');
+            if (back.pszText == remoteText) {
+                memory.Read(buffer.data(), TextChars * sizeof(wchar_t), sizeof(TCITEMW));
+            } else {
+                HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, processId_);
+                SIZE_T done = 0;
+                ReadProcessMemory(process, back.pszText, buffer.data(),
+                                  TextChars * sizeof(wchar_t), &done);
+                CloseHandle(process);
+            }
+            buffer.back() = L'\0';
+            text = buffer.data();
+        } else {
+            text = L"<TCM_GETITEM failed>";
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::optional<std::pair<int, int>> SetupDialog::UpDownRange(SetupEdit e) const {
+    RemoteMemory memory(processId_, 2 * sizeof(int));
+    const int unset[2] = {-99999, -99999};
+    if (!upDowns_[e] || !memory.Valid() || !memory.Write(unset, sizeof unset)) {
+        return std::nullopt;
+    }
+    auto* low = static_cast<int*>(memory.Address());
+    SendMessageW(upDowns_[e], UDM_GETRANGE32, reinterpret_cast<WPARAM>(low),
+                 reinterpret_cast<LPARAM>(low + 1));
+    int range[2] = {};
+    if (!memory.Read(range, sizeof range)) {
+        return std::nullopt;
+    }
+    return std::make_pair(range[0], range[1]);
+}
+
+bool SetupDialog::Checked(SetupCheck c) const {
+    return SendMessageW(checks_[c], BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+int SetupDialog::SliderPosition(SetupSlider s) const {
+    return static_cast<int>(SendMessageW(sliders_[s], TBM_GETPOS, 0, 0));
+}
+
+std::pair<int, int> SetupDialog::SliderRange(SetupSlider s) const {
+    return {static_cast<int>(SendMessageW(sliders_[s], TBM_GETRANGEMIN, 0, 0)),
+            static_cast<int>(SendMessageW(sliders_[s], TBM_GETRANGEMAX, 0, 0))};
+}
+
+int SetupDialog::LanguageSelection() const {
+    return static_cast<int>(SendMessageW(combo_, CB_GETCURSEL, 0, 0));
+}
+
+std::vector<std::wstring> SetupDialog::LanguageItems() const {
+    std::vector<std::wstring> items;
+    const int count = static_cast<int>(SendMessageW(combo_, CB_GETCOUNT, 0, 0));
+    constexpr int TextChars = 256;
+    RemoteMemory memory(processId_, TextChars * sizeof(wchar_t));
+    for (int i = 0; i < count && memory.Valid(); ++i) {
+        const LRESULT length = SendMessageW(combo_, CB_GETLBTEXTLEN, i, 0);
+        std::vector<wchar_t> buffer(TextChars, L'\0');
+        if (length >= 0 && length < TextChars) {
+            SendMessageW(combo_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(memory.Address()));
+            memory.Read(buffer.data(), (length + 1) * sizeof(wchar_t));
+        }
+        items.emplace_back(buffer.data());
+    }
+    return items;
+}
+
+SetupDialogState SetupDialog::State() const {
+    SetupDialogState state;
+    for (int e = 0; e < EditCount; ++e) {
+        state.edits.push_back(EditText(static_cast<SetupEdit>(e)));
+    }
+    for (int c = 0; c < CheckCount; ++c) {
+        state.checks.push_back(Checked(static_cast<SetupCheck>(c)));
+    }
+    for (int s = 0; s < SliderCount; ++s) {
+        state.sliders.push_back(SliderPosition(static_cast<SetupSlider>(s)));
+    }
+    state.language = LanguageSelection();
+    state.captions = Captions();
+    state.tabs = TabTexts();
+    return state;
+}
+
+std::string Describe(const SetupDialogState& state) {
+    std::ostringstream out;
+    out << "fields";
+    for (const auto& e : state.edits) {
+        out << " '" << Utf8(e) << "'";
+    }
+    out << "; checks";
+    for (bool c : state.checks) {
+        out << ' ' << (c ? 1 : 0);
+    }
+    out << "; sliders";
+    for (int s : state.sliders) {
+        out << ' ' << s;
+    }
+    out << "; language " << state.language << "; tabs";
+    for (const auto& t : state.tabs) {
+        out << " '" << Utf8(t) << "'";
+    }
+    out << "; " << state.captions.size() << " captions";
+    return out.str();
+}
+
+void SetupDialog::SelectLanguage(int item) const {
+    SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    SendMessageW(GetParent(combo_), WM_COMMAND,
+                 MAKEWPARAM(GetDlgCtrlID(combo_), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo_));
+}
+
+void SetupDialog::PostClick(HWND button) {
+    PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+void SetupDialog::TypeInto(SetupEdit e, const std::wstring& text, SetupEdit next) const {
+    HWND edit = edits_[e];
+    // A click gives the field the focus; then everything in it is selected and typed over.
+    PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    PostMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    PumpFor(100);
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    for (wchar_t c : text) {
+        PostMessageW(edit, WM_CHAR, c, 1);
+    }
+    PumpFor(100);
+    PostMessageW(edits_[next], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    PostMessageW(edits_[next], WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    PumpFor(200);
+}
+
+void SetupDialog::PostKey(HWND window, WORD virtualKey) {
+    const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
+    PostMessageW(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
+    PostMessageW(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | 0xC0000000u);
+}
+
+std::optional<std::string> ReadFileBytes(const std::wstring& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> SectionValues(const std::string& fileText) {
+    std::map<std::string, std::string> values;
+    std::istringstream in(fileText);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!line.empty() && line.front() == '[') {
+            inSection = line == "[Vindelgang]";
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (inSection && equals != std::string::npos) {
+            values[line.substr(0, equals)] = line.substr(equals + 1);
+        }
+    }
+    return values;
+}
+
+}  // namespace vg::test
