@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,8 +11,8 @@
 namespace vg::test {
 
 RemoteMemory::RemoteMemory(DWORD processId, std::size_t size) {
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
-                           processId);
+    process_ =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (process_) {
         address_ =
             VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
@@ -29,16 +30,27 @@ RemoteMemory::~RemoteMemory() {
 
 bool RemoteMemory::Write(const void* data, std::size_t size, std::size_t offset) {
     SIZE_T done = 0;
-    return address_ && WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data,
-                                          size, &done) &&
+    return address_ &&
+           WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &done) &&
            done == size;
 }
 
 bool RemoteMemory::Read(void* data, std::size_t size, std::size_t offset) const {
     SIZE_T done = 0;
-    return address_ && ReadProcessMemory(process_, static_cast<const char*>(address_) + offset,
-                                         data, size, &done) &&
+    return address_ &&
+           ReadProcessMemory(process_, static_cast<const char*>(address_) + offset, data, size,
+                             &done) &&
            done == size;
+}
+
+std::wstring ControlText(HWND control) {
+    wchar_t buffer[1024] = {};
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer),
+                             SMTO_ABORTIFHUNG, 5000, &length)) {
+        return L"<no answer>";
+    }
+    return std::wstring(buffer, std::min<DWORD_PTR>(length, 1023));
 }
 
 std::vector<HWND> DescendantsInOrder(HWND parent) {
@@ -63,9 +75,8 @@ LONG StyleOf(HWND window) {
 
 bool IsCheckBox(HWND window) {
     const LONG type = StyleOf(window) & BS_TYPEMASK;
-    return IsClass(window, L"Button") &&
-           (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-            type == BS_AUTO3STATE);
+    return IsClass(window, L"Button") && (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX ||
+                                          type == BS_3STATE || type == BS_AUTO3STATE);
 }
 
 bool IsSwatch(HWND window) {
@@ -133,7 +144,7 @@ SetupDialog::SetupDialog(HWND form, DWORD processId) : form_(form), processId_(p
 std::vector<std::wstring> SetupDialog::Captions() const {
     std::vector<std::wstring> texts;
     for (HWND w : captioned_) {
-        texts.push_back(TextOf(w));
+        texts.push_back(ControlText(w));
     }
     return texts;
 }
@@ -150,8 +161,8 @@ std::vector<std::wstring> SetupDialog::TabTexts() const {
     if (!memory.Valid()) {
         return texts;
     }
-    auto* remoteText = reinterpret_cast<wchar_t*>(static_cast<char*>(memory.Address()) +
-                                                  sizeof(TCITEMW));
+    auto* remoteText =
+        reinterpret_cast<wchar_t*>(static_cast<char*>(memory.Address()) + sizeof(TCITEMW));
     const int count = TabCount();
     for (int i = 0; i < count; ++i) {
         TCITEMW item{};
@@ -172,8 +183,8 @@ std::vector<std::wstring> SetupDialog::TabTexts() const {
             } else {
                 HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, processId_);
                 SIZE_T done = 0;
-                ReadProcessMemory(process, back.pszText, buffer.data(),
-                                  TextChars * sizeof(wchar_t), &done);
+                ReadProcessMemory(process, back.pszText, buffer.data(), TextChars * sizeof(wchar_t),
+                                  &done);
                 CloseHandle(process);
             }
             buffer.back() = L'\0';
@@ -220,17 +231,14 @@ int SetupDialog::LanguageSelection() const {
 }
 
 std::vector<std::wstring> SetupDialog::LanguageItems() const {
+    // The system copies a combo box item's text back between processes itself.
     std::vector<std::wstring> items;
     const int count = static_cast<int>(SendMessageW(combo_, CB_GETCOUNT, 0, 0));
-    constexpr int TextChars = 256;
-    RemoteMemory memory(processId_, TextChars * sizeof(wchar_t));
-    for (int i = 0; i < count && memory.Valid(); ++i) {
+    for (int i = 0; i < count; ++i) {
         const LRESULT length = SendMessageW(combo_, CB_GETLBTEXTLEN, i, 0);
-        std::vector<wchar_t> buffer(TextChars, L'\0');
-        if (length >= 0 && length < TextChars) {
-            SendMessageW(combo_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(memory.Address()));
-            memory.Read(buffer.data(), (length + 1) * sizeof(wchar_t));
-        }
+        std::vector<wchar_t> buffer(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1,
+                                    L'\0');
+        SendMessageW(combo_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
         items.emplace_back(buffer.data());
     }
     return items;
@@ -277,8 +285,8 @@ std::string Describe(const SetupDialogState& state) {
 
 void SetupDialog::SelectLanguage(int item) const {
     SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-    SendMessageW(GetParent(combo_), WM_COMMAND,
-                 MAKEWPARAM(GetDlgCtrlID(combo_), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo_));
+    SendMessageW(GetParent(combo_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo_), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo_));
 }
 
 void SetupDialog::PostClick(HWND button) {

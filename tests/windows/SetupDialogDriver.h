@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ class RemoteMemory {
     void* address_ = nullptr;
 };
 
+// A control's text as the control itself holds it (WM_GETTEXT): GetWindowText does not ask
+// a control of another process.
+std::wstring ControlText(HWND control);
+
 // Everything a test reads from the dialog at one moment.
 struct SetupDialogState {
     std::vector<std::wstring> edits;
@@ -70,6 +75,9 @@ struct SetupDialogState {
     bool operator==(const SetupDialogState&) const = default;
 };
 std::string Describe(const SetupDialogState& state);
+inline void PrintTo(const SetupDialogState& state, std::ostream* out) {
+    *out << Describe(state);
+}
 
 class SetupDialog {
   public:
@@ -97,7 +105,7 @@ class SetupDialog {
     std::vector<std::wstring> TabTexts() const;
     int TabCount() const;
 
-    std::wstring EditText(SetupEdit e) const { return TextOf(edits_[e]); }
+    std::wstring EditText(SetupEdit e) const { return ControlText(edits_[e]); }
     std::optional<std::pair<int, int>> UpDownRange(SetupEdit e) const;
     bool Checked(SetupCheck c) const;
     int SliderPosition(SetupSlider s) const;
