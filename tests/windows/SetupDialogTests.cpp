@@ -874,49 +874,77 @@ TEST_F(SetupDialogTest, HostileFileGivesValidSettings) {
               "");
 }
 
-// Test clicked many times in a row: never more than one full-screen window at a time, each
-// ends on a key, and the dialog survives.
-TEST_F(SetupDialogTest, RapidTestClicksRunOneFullScreenAtATime) {
+// Test clicked many times in a row, by queued clicks or by the mouse: never more than one
+// full-screen window at a time, a key ends each, and the dialog survives.
+enum class ClickBy { PostedClicks, Mouse };
+struct RapidCase {
+    const char* name;
+    ClickBy by;
+};
+void PrintTo(const RapidCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetupDialogRapidTest : public SetupDialogTest,
+                             public testing::WithParamInterface<RapidCase> {};
+
+TEST_P(SetupDialogRapidTest, TestClicksRunOneFullScreenAtATime) {
+    const RapidCase& c = GetParam();
     auto dialog = Open(FastSettings());
     ASSERT_TRUE(dialog);
     constexpr int Clicks = 5;
-    for (int i = 0; i < Clicks; ++i) {
-        SetupDialog::PostClick(dialog->TestButton());
+    if (c.by == ClickBy::PostedClicks) {
+        for (int i = 0; i < Clicks; ++i) {
+            SetupDialog::PostClick(dialog->TestButton());
+        }
+    } else {
+        RECT r{};
+        GetWindowRect(dialog->TestButton(), &r);
+        MoveMouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PumpFor(100);
+        for (int i = 0; i < Clicks; ++i) {
+            ClickMouse();
+        }
     }
     std::size_t most = 0;
-    int runs = 0;
-    for (int round = 0; round < 2 * Clicks && saver_->Running(); ++round) {
-        HWND fullScreen = nullptr;
-        WaitUntil(round == 0 ? StartLimit : 2000, [&] {
-            const auto windows = FullScreenWindows();
-            most = std::max(most, windows.size());
-            fullScreen = windows.empty() ? nullptr : windows.front();
-            return fullScreen != nullptr || !saver_->Running();
-        });
-        if (!fullScreen) {
+    int keys = 0;
+    auto count = [&] {
+        const auto windows = FullScreenWindows();
+        most = std::max(most, windows.size());
+        return windows.size();
+    };
+    WaitUntil(StartLimit, [&] { return count() > 0 || !saver_->Running(); });
+    EXPECT_GT(count(), 0u) << "Test showed no full-screen window";
+    // A key to every full-screen window standing, until none comes back for a while.
+    for (int round = 0; round < 3 * Clicks && saver_->Running(); ++round) {
+        if (!WaitUntil(2000, [&] { return count() > 0 || !saver_->Running(); })) {
             break;
         }
-        ++runs;
         PumpFor(300);
-        SetupDialog::PostKey(fullScreen, 'A');
-        EXPECT_TRUE(WaitUntil(ActionLimit,
-                              [&] {
-                                  const auto windows = FullScreenWindows();
-                                  most = std::max(most, windows.size());
-                                  return std::find(windows.begin(), windows.end(), fullScreen) ==
-                                         windows.end();
-                              }))
-            << "a key did not end full-screen run " << runs;
+        const std::size_t standing = count();
+        if (standing == 0) {
+            continue;  // ended while the test waited
+        }
+        for (HWND window : FullScreenWindows()) {
+            SetupDialog::PostKey(window, 'A');
+            ++keys;
+        }
+        EXPECT_TRUE(WaitUntil(ActionLimit, [&] { return count() < standing; }))
+            << "keys did not end any of " << standing << " full-screen windows";
     }
-    EXPECT_GE(runs, 1) << "Test showed no full-screen window";
     EXPECT_LE(most, 1u) << "full-screen windows at the same time";
     ASSERT_TRUE(saver_->Running()) << "the program ended, exit code " << saver_->ExitCode();
-    EXPECT_TRUE(FullScreenWindows().empty());
+    EXPECT_EQ(count(), 0u) << "full-screen windows left after " << keys << " keys";
     EXPECT_TRUE(IsWindowVisible(dialog->Form()));
     SetupDialog::PostClick(dialog->CancelButton());
     ExpectEnds("Annuller after the Tests");
     EXPECT_EQ(ReadFileBytes(UserSettingsPath()), FastSettings());
 }
+
+INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogRapidTest,
+                         testing::Values(RapidCase{"PostedClicks", ClickBy::PostedClicks},
+                                         RapidCase{"Mouse", ClickBy::Mouse}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The owner window goes away while the dialog is open: no crash, and nothing half-written;
 // either the program ends or its dialog goes on working.
