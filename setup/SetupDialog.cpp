@@ -98,6 +98,11 @@ void TSetupDialog::AnnullerButtonClick() {
 }
 
 void TSetupDialog::TestButtonClick() {
+    // Clicks queued while a Test runs reach the dialog through the full-screen window's
+    // message loop; one full-screen window at a time.
+    if (TestRunning) {
+        return;
+    }
     services_.RemoveMessageFilter();
     DialogToSettings();
     TestRunScope scope(view_, services_);

@@ -549,6 +549,19 @@ TEST_F(SetupDialogTest, TestRunsWithTheDialogsValuesAndWritesNothing) {
     EXPECT_TRUE(services.written.empty());
 }
 
+TEST_F(SetupDialogTest, TestClickedDuringATestRunsNothingMore) {
+    ActivateWith(TSettings{});
+    int runs = 0;
+    services.onTest = [&] {
+        ++runs;
+        dialog.TestButtonClick();  // a click that was queued behind the first
+    };
+    dialog.TestButtonClick();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(TestRunning);
+    EXPECT_TRUE(services.filterInstalled);
+}
+
 TEST_F(SetupDialogTest, ATestThatFailsStillRestoresTheDialog) {
     ActivateWith(TSettings{});
     services.onTest = [] { throw std::runtime_error("boom"); };

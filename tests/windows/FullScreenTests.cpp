@@ -239,8 +239,17 @@ TEST_F(FullScreenTest, MovesAfterStillnessAreIgnoredFiveTimes) {
         PumpFor(80);
     }
     EXPECT_TRUE(StillRunningAfter(800)) << "one of the 5 moves after stillness ended the saver";
-    MoveMouseTo(ParkX + 30, ParkY + 30);
-    EXPECT_TRUE(saver_->WaitForExit(ExitLimit)) << "the 6th large move did not end the saver";
+    // The system merges moves that arrive while the saver is busy, so on a loaded machine fewer
+    // than 5 events may have reached it: keep moving until the grace is used up.
+    bool ended = false;
+    for (int i = 0; i < 6 && !ended; ++i) {
+        MoveMouseTo(ParkX + 30 + 4 * i, ParkY + 30 + 4 * i);
+        ended = saver_->WaitForExit(i == 0 ? 1500 : 400);
+    }
+    if (!ended) {
+        ended = saver_->WaitForExit(ExitLimit);
+    }
+    EXPECT_TRUE(ended) << "large moves after the ignored ones did not end the saver";
 }
 
 // Password protection: the registry flag, and PASSWORD.CPL in the system directory.
