@@ -123,7 +123,7 @@ struct TControlSpec {
 
 extern const std::array<TControlSpec, ControlCount> ControlTable;
 
-inline const TControlSpec& Spec(TControlId id) {
+inline const TControlSpec& ControlOf(TControlId id) {
     return ControlTable[id];
 }
 

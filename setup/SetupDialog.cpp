@@ -167,7 +167,7 @@ void TSetupDialog::Click(TControlId control) {
         case BaggrundVaegButton:
         case ForgrundFeltButton:
         case ForgrundVaegButton:
-            LabyrintFarveButtonClick(Spec(control).Tag);
+            LabyrintFarveButtonClick(ControlOf(control).Tag);
             break;
         case SolveFarveButton:
             SolveFarveButtonClick();
@@ -178,7 +178,7 @@ void TSetupDialog::Click(TControlId control) {
 }
 
 void TSetupDialog::SpinEditExit(TControlId control) {
-    if (const auto replaced = SpinEditExitValue(Spec(control), view_.Text(control))) {
+    if (const auto replaced = SpinEditExitValue(ControlOf(control), view_.Text(control))) {
         view_.SetPosition(control, *replaced);
     }
 }
@@ -202,10 +202,11 @@ void TSetupDialog::DialogToSettings() {
     settings_.ForgrundVaeg = view_.SwatchColour(ForgrundVaegShape);
     // A slider cannot leave its range, but a view is not trusted to keep it.
     settings_.FarveStep =
-        BringIntoRange(Spec(FarveStepTrackBar), view_.Position(FarveStepTrackBar));
-    settings_.Krumning = BringIntoRange(Spec(KrumningTrackBar), view_.Position(KrumningTrackBar));
+        BringIntoRange(ControlOf(FarveStepTrackBar), view_.Position(FarveStepTrackBar));
+    settings_.Krumning =
+        BringIntoRange(ControlOf(KrumningTrackBar), view_.Position(KrumningTrackBar));
     settings_.Hastighed =
-        BringIntoRange(Spec(HastighedTrackBar), view_.Position(HastighedTrackBar));
+        BringIntoRange(ControlOf(HastighedTrackBar), view_.Position(HastighedTrackBar));
 }
 
 void TSetupDialog::ShowBaggrundsfarve() {
@@ -218,11 +219,11 @@ void TSetupDialog::ShowLoesFarve() {
 }
 
 std::int32_t TSetupDialog::SpinEditNumber(TControlId control) {
-    return SpinEditValue(Spec(control), view_.Text(control));
+    return SpinEditValue(ControlOf(control), view_.Text(control));
 }
 
 void TSetupDialog::SetNumber(TControlId control, std::int32_t value) {
-    view_.SetPosition(control, BringIntoRange(Spec(control), value));
+    view_.SetPosition(control, BringIntoRange(ControlOf(control), value));
 }
 
 void TSetupDialog::ChooseInto(TControlId swatch) {

@@ -188,48 +188,48 @@ bool TSetupForm::OnNotify(NMHDR& header, LRESULT& result) {
     return HandleControlMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header), result);
 }
 
-HWND TSetupForm::ParentOf(const TControlSpec& spec) const {
-    TControlId container = spec.Container;
-    while (container != TheForm && Spec(container).Kind == TControlKind::GroupBox) {
-        container = Spec(container).Container;
+HWND TSetupForm::ParentOf(const TControlSpec& control) const {
+    TControlId container = control.Container;
+    while (container != TheForm && ControlOf(container).Kind == TControlKind::GroupBox) {
+        container = ControlOf(container).Container;
     }
     return container == TheForm ? Handle() : windows_[container];
 }
 
 // Group boxes are drawn frames, not windows that hold controls: their controls sit on
 // the page beside them, offset by the group box's place.
-RECT TSetupForm::PlaceOnParent(const TControlSpec& spec) const {
-    int left = spec.Left;
-    int top = spec.Top;
-    for (TControlId c = spec.Container; c != TheForm && Spec(c).Kind == TControlKind::GroupBox;
-         c = Spec(c).Container) {
-        left += Spec(c).Left;
-        top += Spec(c).Top;
+RECT TSetupForm::PlaceOnParent(const TControlSpec& control) const {
+    int left = control.Left;
+    int top = control.Top;
+    for (TControlId c = control.Container;
+         c != TheForm && ControlOf(c).Kind == TControlKind::GroupBox; c = ControlOf(c).Container) {
+        left += ControlOf(c).Left;
+        top += ControlOf(c).Top;
     }
-    return RECT{Scale(left), Scale(top), Scale(left + spec.Width), Scale(top + spec.Height)};
+    return RECT{Scale(left), Scale(top), Scale(left + control.Width), Scale(top + control.Height)};
 }
 
 void TSetupForm::CreateControls() {
     // Creation order is tab order: every container comes before its controls, and
     // ControlTable lists each container's controls in tab order.
-    for (const TControlSpec& spec : ControlTable) {
-        CreateControl(spec);
+    for (const TControlSpec& control : ControlTable) {
+        CreateControl(control);
     }
     ShowPage(0);
 }
 
-void TSetupForm::CreateControl(const TControlSpec& spec) {
-    HWND parent = ParentOf(spec);
-    const RECT r = PlaceOnParent(spec);
-    const std::wstring caption = Widen(spec.Caption);
-    const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(spec.Id)));
+void TSetupForm::CreateControl(const TControlSpec& control) {
+    HWND parent = ParentOf(control);
+    const RECT r = PlaceOnParent(control);
+    const std::wstring caption = Widen(control.Caption);
+    const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(control.Id)));
     const DWORD child = WS_CHILD | WS_VISIBLE;
     const wchar_t* className = L"STATIC";
     DWORD style = child;
     DWORD exStyle = 0;
     int height = r.bottom - r.top;
 
-    switch (spec.Kind) {
+    switch (control.Kind) {
         case TControlKind::PageControl:
             className = WC_TABCONTROLW;
             style |= WS_TABSTOP | WS_GROUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
@@ -240,7 +240,7 @@ void TSetupForm::CreateControl(const TControlSpec& spec) {
             item.mask = TCIF_TEXT;
             std::wstring text = caption;
             item.pszText = text.data();
-            const int index = spec.Id - Options1TabSheet;
+            const int index = control.Id - Options1TabSheet;
             SendMessageW(parent, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
             SendMessageW(parent, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
             RECT page;
@@ -252,7 +252,7 @@ void TSetupForm::CreateControl(const TControlSpec& spec) {
                                 parent, id, GetModuleHandleW(nullptr), nullptr);
             SetWindowLongPtrW(sheet, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
             SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PageProc));
-            windows_[spec.Id] = sheet;
+            windows_[control.Id] = sheet;
             return;
         }
         case TControlKind::GroupBox:
@@ -260,12 +260,12 @@ void TSetupForm::CreateControl(const TControlSpec& spec) {
             style |= BS_GROUPBOX | WS_GROUP;
             break;
         case TControlKind::Label:
-            style |= (spec.Flags & cfRightAligned) ? SS_RIGHT : SS_LEFT;
+            style |= (control.Flags & cfRightAligned) ? SS_RIGHT : SS_LEFT;
             break;
         case TControlKind::Button:
             className = L"BUTTON";
             style |= WS_TABSTOP | WS_GROUP |
-                     ((spec.Flags & cfDefault) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+                     ((control.Flags & cfDefault) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
             break;
         case TControlKind::CheckBox:
             className = L"BUTTON";
@@ -273,7 +273,7 @@ void TSetupForm::CreateControl(const TControlSpec& spec) {
             break;
         case TControlKind::ColourSwatch:
             style |= SS_OWNERDRAW;
-            swatchColours_[spec.Id] = spec.Value;
+            swatchColours_[control.Id] = control.Value;
             break;
         case TControlKind::SpinEdit:
             className = L"EDIT";
@@ -295,37 +295,38 @@ void TSetupForm::CreateControl(const TControlSpec& spec) {
     HWND window =
         CreateWindowExW(exStyle, className, caption.c_str(), style, r.left, r.top, r.right - r.left,
                         height, parent, id, GetModuleHandleW(nullptr), nullptr);
-    windows_[spec.Id] = window;
+    windows_[control.Id] = window;
     SendMessageW(window, WM_SETFONT,
-                 reinterpret_cast<WPARAM>((spec.Flags & cfTitleFont) ? titleFont_ : font_), FALSE);
+                 reinterpret_cast<WPARAM>((control.Flags & cfTitleFont) ? titleFont_ : font_),
+                 FALSE);
 
-    switch (spec.Kind) {
+    switch (control.Kind) {
         case TControlKind::Label:
-            FitLabel(spec.Id);
+            FitLabel(control.Id);
             break;
         case TControlKind::CheckBox:
-            SendMessageW(window, BM_SETCHECK, spec.Value ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageW(window, BM_SETCHECK, control.Value ? BST_CHECKED : BST_UNCHECKED, 0);
             break;
         case TControlKind::SpinEdit: {
             HWND upDown = CreateWindowExW(
                 0, UPDOWN_CLASSW, L"",
                 child | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0,
                 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
-            upDowns_[spec.Id] = upDown;
+            upDowns_[control.Id] = upDown;
             SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window), 0);
-            SendMessageW(upDown, UDM_SETRANGE32, spec.Min, spec.Max);
-            SendMessageW(upDown, UDM_SETPOS32, 0, spec.Value);
+            SendMessageW(upDown, UDM_SETRANGE32, control.Min, control.Max);
+            SendMessageW(upDown, UDM_SETPOS32, 0, control.Value);
             SetWindowSubclass(window, &SpinEditProc, SpinEditSubclassId,
                               reinterpret_cast<DWORD_PTR>(this));
             break;
         }
         case TControlKind::TrackBar:
-            SendMessageW(window, TBM_SETRANGEMIN, FALSE, spec.Min);
-            SendMessageW(window, TBM_SETRANGEMAX, FALSE, spec.Max);
+            SendMessageW(window, TBM_SETRANGEMIN, FALSE, control.Min);
+            SendMessageW(window, TBM_SETRANGEMAX, FALSE, control.Max);
             SendMessageW(window, TBM_SETTICFREQ, 1, 0);
             SendMessageW(window, TBM_SETPAGESIZE, 0, TrackBarPageSize);
             SendMessageW(window, TBM_SETTHUMBLENGTH, Scale(TrackBarThumbLength), 0);
-            SendMessageW(window, TBM_SETPOS, TRUE, spec.Value);
+            SendMessageW(window, TBM_SETPOS, TRUE, control.Value);
             break;
         case TControlKind::ComboBox:
             for (std::string_view item : LanguageItems) {
@@ -371,12 +372,12 @@ bool TSetupForm::PreTranslateMessage(MSG& msg) {
 // Depth first through the containers, each container's controls in table order (which
 // is their tab order): the page control, the shown page's controls, the buttons below.
 void TSetupForm::AddTabStops(TControlId container, std::vector<HWND>& stops) const {
-    for (const TControlSpec& spec : ControlTable) {
-        if (spec.Container != container) {
+    for (const TControlSpec& control : ControlTable) {
+        if (control.Container != container) {
             continue;
         }
-        HWND window = windows_[spec.Id];
-        switch (spec.Kind) {
+        HWND window = windows_[control.Id];
+        switch (control.Kind) {
             case TControlKind::PageControl:
             case TControlKind::Button:
             case TControlKind::CheckBox:
@@ -390,9 +391,9 @@ void TSetupForm::AddTabStops(TControlId container, std::vector<HWND>& stops) con
             default:
                 break;
         }
-        if (spec.Kind == TControlKind::PageControl || spec.Kind == TControlKind::TabSheet ||
-            spec.Kind == TControlKind::GroupBox) {
-            AddTabStops(spec.Id, stops);
+        if (control.Kind == TControlKind::PageControl || control.Kind == TControlKind::TabSheet ||
+            control.Kind == TControlKind::GroupBox) {
+            AddTabStops(control.Id, stops);
         }
     }
 }
@@ -519,8 +520,9 @@ bool TSetupForm::HandleControlMessage(UINT message, WPARAM wParam, LPARAM lParam
             HWND control = reinterpret_cast<HWND>(lParam);
             const auto id = ControlOfId(GetDlgCtrlID(control));
             SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-            SetTextColor(dc, (id && (Spec(*id).Flags & cfTitleFont)) ? RGB(0, 0, 255)
-                                                                     : GetSysColor(COLOR_BTNTEXT));
+            SetTextColor(dc, (id && (ControlOf(*id).Flags & cfTitleFont))
+                                 ? RGB(0, 0, 255)
+                                 : GetSysColor(COLOR_BTNTEXT));
             result = reinterpret_cast<LRESULT>(faceBrush_);
             return true;
         }
@@ -534,7 +536,7 @@ void TSetupForm::Command(int id, int code) {
     if (!control) {
         return;
     }
-    switch (Spec(*control).Kind) {
+    switch (ControlOf(*control).Kind) {
         case TControlKind::Button:
         case TControlKind::CheckBox:
             if (code == BN_CLICKED) {
@@ -584,7 +586,7 @@ void TSetupForm::SetFormCaption(std::string_view text) {
 
 void TSetupForm::SetCaption(TControlId control, std::string_view text) {
     std::wstring wide = Widen(text);
-    if (Spec(control).Kind == TControlKind::TabSheet) {
+    if (ControlOf(control).Kind == TControlKind::TabSheet) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
         item.pszText = wide.data();
@@ -595,7 +597,7 @@ void TSetupForm::SetCaption(TControlId control, std::string_view text) {
         return;
     }
     SetWindowTextW(windows_[control], wide.c_str());
-    if (Spec(control).Kind == TControlKind::Label) {
+    if (ControlOf(control).Kind == TControlKind::Label) {
         FitLabel(control);
     }
 }
@@ -613,10 +615,10 @@ void TSetupForm::FitLabel(TControlId control) {
               DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(label, dc);
-    const RECT designed = PlaceOnParent(Spec(control));
+    const RECT designed = PlaceOnParent(ControlOf(control));
     const int width = std::max<int>(designed.right - designed.left, text.right - text.left);
     const int left =
-        (Spec(control).Flags & cfRightAligned) ? designed.right - width : designed.left;
+        (ControlOf(control).Flags & cfRightAligned) ? designed.right - width : designed.left;
     SetWindowPos(label, nullptr, left, designed.top, width, designed.bottom - designed.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(GetParent(label), nullptr, TRUE);
@@ -631,7 +633,7 @@ bool TSetupForm::Checked(TControlId control) {
 }
 
 void TSetupForm::SetPosition(TControlId control, std::int32_t value) {
-    if (Spec(control).Kind == TControlKind::SpinEdit) {
+    if (ControlOf(control).Kind == TControlKind::SpinEdit) {
         SendMessageW(upDowns_[control], UDM_SETPOS32, 0, value);
         SetWindowTextW(windows_[control], std::to_wstring(value).c_str());
     } else {
@@ -644,7 +646,7 @@ std::int32_t TSetupForm::Position(TControlId control) {
 }
 
 std::string TSetupForm::Text(TControlId control) {
-    if (Spec(control).Kind == TControlKind::ComboBox) {
+    if (ControlOf(control).Kind == TControlKind::ComboBox) {
         const LRESULT item = SendMessageW(windows_[control], CB_GETCURSEL, 0, 0);
         if (item < 0) {
             return {};

@@ -70,9 +70,9 @@ class TSetupForm final : public TForm, private SetupView, private SetupServices 
     // true with `result` set when handled.
     bool HandleControlMessage(UINT, WPARAM, LPARAM, LRESULT& result);
     void CreateControls();
-    void CreateControl(const TControlSpec& spec);
-    RECT PlaceOnParent(const TControlSpec& spec) const;
-    HWND ParentOf(const TControlSpec& spec) const;
+    void CreateControl(const TControlSpec& control);
+    RECT PlaceOnParent(const TControlSpec& control) const;
+    HWND ParentOf(const TControlSpec& control) const;
     void ShowPage(int page);
     void Command(int id, int code);
     void DrawSwatch(const DRAWITEMSTRUCT& item);

@@ -14,7 +14,7 @@ bool IsContainer(TControlId id) {
     if (id == TheForm) {
         return true;
     }
-    const TControlKind kind = Spec(id).Kind;
+    const TControlKind kind = ControlOf(id).Kind;
     return kind == TControlKind::PageControl || kind == TControlKind::TabSheet ||
            kind == TControlKind::GroupBox;
 }
@@ -47,9 +47,9 @@ TEST(ControlTable, EveryRowIsConsistent) {
             EXPECT_LE(c.Value, c.Max);
         }
         // Group boxes have their size; every control must lie inside its group box.
-        if (c.Container != TheForm && Spec(c.Container).Kind == TControlKind::GroupBox) {
-            EXPECT_LE(c.Left + c.Width, Spec(c.Container).Width);
-            EXPECT_LE(c.Top + c.Height, Spec(c.Container).Height);
+        if (c.Container != TheForm && ControlOf(c.Container).Kind == TControlKind::GroupBox) {
+            EXPECT_LE(c.Left + c.Width, ControlOf(c.Container).Width);
+            EXPECT_LE(c.Top + c.Height, ControlOf(c.Container).Height);
         }
         if (c.Kind != TControlKind::TabSheet) {
             EXPECT_GT(c.Width, 0);
@@ -93,25 +93,26 @@ TEST(ControlTable, SettingsRangesMatchTheSettingsFile) {
         {HastighedTrackBar, "Hastighed", -6, 6},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Spec(c.control).Setting, c.setting);
-        EXPECT_EQ(Spec(c.control).Min, c.min) << c.setting;
-        EXPECT_EQ(Spec(c.control).Max, c.max) << c.setting;
+        EXPECT_EQ(ControlOf(c.control).Setting, c.setting);
+        EXPECT_EQ(ControlOf(c.control).Min, c.min) << c.setting;
+        EXPECT_EQ(ControlOf(c.control).Max, c.max) << c.setting;
     }
 }
 
 TEST(ControlTable, MazeColourButtonsAreToldApartByTag) {
-    EXPECT_EQ(Spec(BaggrundFeltButton).Tag, 1);
-    EXPECT_EQ(Spec(BaggrundVaegButton).Tag, 2);
-    EXPECT_EQ(Spec(ForgrundFeltButton).Tag, 3);
-    EXPECT_EQ(Spec(ForgrundVaegButton).Tag, 4);
+    EXPECT_EQ(ControlOf(BaggrundFeltButton).Tag, 1);
+    EXPECT_EQ(ControlOf(BaggrundVaegButton).Tag, 2);
+    EXPECT_EQ(ControlOf(ForgrundFeltButton).Tag, 3);
+    EXPECT_EQ(ControlOf(ForgrundVaegButton).Tag, 4);
 }
 
 TEST(CaptionTable, DanishHalfIsTheDesignedCaptions) {
     std::set<TControlId> seen;
     for (int i = 0; i < CaptionCount; ++i) {
         const TControlId control = CaptionControls[i];
-        EXPECT_TRUE(seen.insert(control).second) << "control twice: " << Spec(control).Name;
-        EXPECT_EQ(CaptionTable[CaptionCount + i], Spec(control).Caption) << Spec(control).Name;
+        EXPECT_TRUE(seen.insert(control).second) << "control twice: " << ControlOf(control).Name;
+        EXPECT_EQ(CaptionTable[CaptionCount + i], ControlOf(control).Caption)
+            << ControlOf(control).Name;
         EXPECT_FALSE(CaptionTable[i].empty());
     }
     // Every captioned control but the About page's four fixed labels is in the table.
@@ -192,8 +193,8 @@ TEST(NumericField, ValueOfText) {
         {VaegTykkelseSpinEdit, "007", 7},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SpinEditValue(Spec(c.control), c.text), c.value)
-            << Spec(c.control).Name << " '" << c.text << "'";
+        EXPECT_EQ(SpinEditValue(ControlOf(c.control), c.text), c.value)
+            << ControlOf(c.control).Name << " '" << c.text << "'";
     }
 }
 
@@ -206,7 +207,7 @@ TEST(NumericField, FocusLossReplacesOnlyNumbersOutsideTheRange) {
         {"500", 100},          {"0", 1},           {"-3", 1},           {"1", std::nullopt},
         {"100", std::nullopt}, {"", std::nullopt}, {"x", std::nullopt}, {"99999999999", 100}};
     for (const Case& c : cases) {
-        EXPECT_EQ(SpinEditExitValue(Spec(VandretFeltSizeSpinEdit), c.text), c.replaced)
+        EXPECT_EQ(SpinEditExitValue(ControlOf(VandretFeltSizeSpinEdit), c.text), c.replaced)
             << "'" << c.text << "'";
     }
 }
@@ -221,10 +222,10 @@ TEST(NumericField, OnlyDigitsAndSignsMayBeTyped) {
 }
 
 TEST(Slider, SetValuesGoToTheNearestEnd) {
-    EXPECT_EQ(BringIntoRange(Spec(FarveStepTrackBar), 0), 1);
-    EXPECT_EQ(BringIntoRange(Spec(HastighedTrackBar), 9), 6);
-    EXPECT_EQ(BringIntoRange(Spec(HastighedTrackBar), -2147483648LL), -6);
-    EXPECT_EQ(BringIntoRange(Spec(KrumningTrackBar), 30), 30);
+    EXPECT_EQ(BringIntoRange(ControlOf(FarveStepTrackBar), 0), 1);
+    EXPECT_EQ(BringIntoRange(ControlOf(HastighedTrackBar), 9), 6);
+    EXPECT_EQ(BringIntoRange(ControlOf(HastighedTrackBar), -2147483648LL), -6);
+    EXPECT_EQ(BringIntoRange(ControlOf(KrumningTrackBar), 30), 30);
 }
 
 }  // namespace

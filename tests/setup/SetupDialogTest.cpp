@@ -35,12 +35,12 @@ class FakeView : public SetupView {
         state[control].caption = text;
     }
     void SetChecked(TControlId control, bool checked) override {
-        EXPECT_EQ(Spec(control).Kind, TControlKind::CheckBox) << Spec(control).Name;
+        EXPECT_EQ(ControlOf(control).Kind, TControlKind::CheckBox) << ControlOf(control).Name;
         state[control].value = checked;
     }
     bool Checked(TControlId control) override { return state[control].value != 0; }
     void SetPosition(TControlId control, std::int32_t value) override {
-        const TControlSpec& c = Spec(control);
+        const TControlSpec& c = ControlOf(control);
         EXPECT_TRUE(c.Kind == TControlKind::SpinEdit || c.Kind == TControlKind::TrackBar);
         EXPECT_GE(value, c.Min) << c.Name;
         EXPECT_LE(value, c.Max) << c.Name;
@@ -56,7 +56,7 @@ class FakeView : public SetupView {
         return state[control].text;
     }
     void SetSwatchColour(TControlId control, TColor colour) override {
-        EXPECT_EQ(Spec(control).Kind, TControlKind::ColourSwatch) << Spec(control).Name;
+        EXPECT_EQ(ControlOf(control).Kind, TControlKind::ColourSwatch) << ControlOf(control).Name;
         state[control].value = colour;
     }
     TColor SwatchColour(TControlId control) override { return state[control].value; }
@@ -233,7 +233,7 @@ class SetupDialogTest : public ::testing::Test {
     void ExpectCaptions(int language) {
         for (int i = 0; i < CaptionCount; ++i) {
             EXPECT_EQ(view.Caption(CaptionControls[i]), CaptionTable[CaptionCount * language + i])
-                << Spec(CaptionControls[i]).Name;
+                << ControlOf(CaptionControls[i]).Name;
         }
     }
 
@@ -542,8 +542,8 @@ TEST_F(SetupDialogTest, TestRunsWithTheDialogsValuesAndWritesNothing) {
     EXPECT_TRUE(services.written.empty());
     EXPECT_EQ(view.closed, 0);
     for (int i = 0; i < ControlCount; ++i) {
-        EXPECT_EQ(view.state[i].value, before[i].value) << Spec(TControlId(i)).Name;
-        EXPECT_EQ(view.state[i].text, before[i].text) << Spec(TControlId(i)).Name;
+        EXPECT_EQ(view.state[i].value, before[i].value) << ControlOf(TControlId(i)).Name;
+        EXPECT_EQ(view.state[i].text, before[i].text) << ControlOf(TControlId(i)).Name;
     }
     dialog.Click(AnnullerButton);
     EXPECT_TRUE(services.written.empty());
