@@ -2,6 +2,8 @@
 // idle processing, the application-wide message filter and the default error report.
 #pragma once
 
+#include <memory>
+
 #include <windows.h>
 
 #include <exception>
@@ -20,12 +22,12 @@ class TApplication {
     // Makes the form the main form when there is none yet.
     template <typename Form, typename... Args>
     Form* CreateForm(Args&&... args) {
-        auto* form = new Form(std::forward<Args>(args)...);
+        auto form = std::make_unique<Form>(std::forward<Args>(args)...);
         form->Create();
         if (MainForm == nullptr) {
-            MainForm = form;
+            MainForm = form.get();
         }
-        return form;
+        return form.release();
     }
 
     // Shows the main form and runs the message loop until Terminate.

@@ -85,7 +85,9 @@ void TForm::Create() {
     if (handle_ == nullptr) {
         throw std::runtime_error("Cannot create a window");
     }
-    canvas_.SetHandle(GetDC(handle_));  // class DC: valid for the window's lifetime
+    if (params.ClassStyle & CS_OWNDC) {
+        canvas_.SetHandle(GetDC(handle_));  // the window's own DC: valid for its lifetime
+    }
     FormCreate();
 }
 
@@ -102,6 +104,12 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND window, UINT message, WPARAM wParam, 
         return DefWindowProcW(window, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
+        // Destroyed from outside (a preview host going away takes its children along):
+        // the DC goes back while the window still exists.
+        if (HDC dc = form->canvas_.Handle()) {
+            form->canvas_.SetHandle(nullptr);
+            ReleaseDC(window, dc);
+        }
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         form->handle_ = nullptr;
         return DefWindowProcW(window, message, wParam, lParam);

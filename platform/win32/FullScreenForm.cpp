@@ -33,6 +33,19 @@ LRESULT TFullScreenForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (controller_.WindowMessage(message, wParam)) {
         return 0;  // neither message goes on to default processing
     }
+    switch (message) {
+        case WM_SYSKEYDOWN:
+            // A key like any other: Alt+F4 must not close the window past the password check.
+            controller_.FormKeyDown();
+            return 0;
+        case WM_CLOSE:
+            // A close request from outside (another program, the task manager) is a request
+            // like a key press: only a granted one ends the run.
+            controller_.AttemptClose();
+            return 0;
+        default:
+            break;
+    }
     return TForm::WndProc(message, wParam, lParam);
 }
 

@@ -78,7 +78,7 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     HMODULE passwordLibrary_ = nullptr;
 };
 
-// The instance Part of the program works on: the main form in saver mode, or the
+// The window the full-screen routines draw on: the main form in saver mode, or the
 // setup dialog's Test window while it runs.
 extern TFullScreenForm* FullScreenForm;
 

@@ -12,7 +12,13 @@ std::string SystemDirectory() {
 }
 
 HMODULE LoadSystemLibrary(const char* fileName) {
-    return LoadLibraryA(SystemLibraryPath(SystemDirectory(), fileName).c_str());
+    const std::string directory = SystemDirectory();
+    // A bare name would be searched for in the program's and the current folder too, where
+    // anybody could have put a library of that name: without the directory, nothing loads.
+    if (directory.empty()) {
+        return nullptr;
+    }
+    return LoadLibraryA(SystemLibraryPath(directory, fileName).c_str());
 }
 
 std::optional<std::int32_t> ReadRegistryDword(HKEY key, const char* valueName) {

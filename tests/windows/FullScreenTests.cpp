@@ -310,6 +310,23 @@ const PasswordCase PasswordCases[] = {
 INSTANTIATE_TEST_SUITE_P(FullScreen, PasswordTest, testing::ValuesIn(PasswordCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A close request from outside goes through the same password check as a key.
+TEST_F(FullScreenTest, CloseRequestsAskForThePassword) {
+    SetPasswordFlag(1);
+    ASSERT_TRUE(InstallTestPasswordLibrary()) << "could not copy PASSWORD.CPL";
+    HWND window = Start(FastSettings());
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+
+    ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(WaitUntil(ExitLimit, [] { return PasswordCalls() == 1; }))
+        << "WM_CLOSE did not ask for the password";
+    EXPECT_TRUE(StillRunningAfter(1000)) << "WM_CLOSE with a refused password ended the saver";
+    ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(saver_->WaitForExit(ExitLimit)) << "WM_CLOSE with the right password did not close";
+    EXPECT_EQ(PasswordCalls(), 2u);
+}
+
 // Power and monitor messages posted to the window, as the system sends them.
 struct MessageCase {
     const char* name;
