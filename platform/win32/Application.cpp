@@ -119,6 +119,10 @@ void TApplication::ShowErrorText(const std::string& text) {
     MessageBoxW(owner, Utf8ToWide(text).c_str(), Utf8ToWide(title_).c_str(), MB_OK | MB_ICONERROR);
 }
 
+void TApplication::MakeToolWindow() {
+    SetWindowLongA(handle_, GWL_EXSTYLE, GetWindowLongA(handle_, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+}
+
 void TApplication::SetTitle(const std::string& title) {
     title_ = title;
     if (handle_ != nullptr) {

@@ -46,6 +46,8 @@ class TApplication {
     void ShowErrorText(const std::string& text);
 
     void SetTitle(const std::string& title);
+    // A tool window gets no taskbar button.
+    void MakeToolWindow();
     const std::string& Title() const { return title_; }
     HWND Handle() const { return handle_; }
 

@@ -54,9 +54,7 @@ void TFullScreenForm::SetApplicationTitle(const std::string& title) {
 }
 
 void TFullScreenForm::MakeApplicationToolWindow() {
-    HWND application = Application.Handle();
-    SetWindowLongA(application, GWL_EXSTYLE,
-                   GetWindowLongA(application, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    Application.MakeToolWindow();
 }
 
 void TFullScreenForm::SetIdleHook(bool installed) {

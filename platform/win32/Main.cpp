@@ -87,12 +87,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (const std::exception& error) {
         // The last resort outside the message loop: the preview's settings failure
         // and a password-change handle that is no number end the program here.
-        std::string text = error.what();
-        if (text.empty() || text.back() != '.') {
-            text += '.';
-        }
-        MessageBoxW(nullptr, vg::win32::Utf8ToWide(text).c_str(), L"Vindelgang",
-                    MB_OK | MB_ICONERROR);
+        vg::win32::Application.HandleException(error);
         return 1;
     }
 }

@@ -45,9 +45,7 @@ class Win32PreviewHost final : public PreviewPlatform {
 
     void PrepareApplication() override {
         Application.SetTitle("Vindelgang");
-        HWND application = Application.Handle();
-        SetWindowLongA(application, GWL_EXSTYLE,
-                       GetWindowLongA(application, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+        Application.MakeToolWindow();
     }
     void ReadSettings() override { vg::ReadSettings(); }
     bool WindowExists() override { return window_ != nullptr && IsWindow(window_); }

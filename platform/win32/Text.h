@@ -7,5 +7,6 @@
 namespace vg::win32 {
 
 std::wstring Utf8ToWide(std::string_view text);
+std::string WideToUtf8(std::wstring_view text);
 
 }  // namespace vg::win32

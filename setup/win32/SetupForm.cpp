@@ -12,6 +12,7 @@
 #include "config/SettingsFile.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/GdiCanvas.h"
+#include "platform/win32/Text.h"
 
 namespace vg::win32 {
 
@@ -21,29 +22,6 @@ constexpr wchar_t PageClassName[] = L"VindelgangSetupPage";
 constexpr UINT MsgFirstActivation = WM_APP + 1;
 constexpr int ControlIdBase = 100;
 constexpr UINT_PTR SpinEditSubclassId = 1;
-
-std::wstring Widen(std::string_view text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
-std::string Narrow(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), n,
-                        nullptr, nullptr);
-    return narrow;
-}
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -152,19 +130,16 @@ void TSetupForm::FormCreate() {
     lf.lfHeight = Scale(FormFontHeight);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
-    wcscpy(lf.lfFaceName, Widen(FormFontName).c_str());
+    wcscpy(lf.lfFaceName, Utf8ToWide(FormFontName).c_str());
     font_ = CreateFontIndirectW(&lf);
     lf.lfHeight = Scale(TitleFontHeight);
     lf.lfWeight = FW_BOLD;
-    wcscpy(lf.lfFaceName, Widen(TitleFontName).c_str());
+    wcscpy(lf.lfFaceName, Utf8ToWide(TitleFontName).c_str());
     titleFont_ = CreateFontIndirectW(&lf);
 
     CreateControls();
     dialog_.FormCreate();
-    // A tool window gets no taskbar button.
-    HWND application = Application.Handle();
-    SetWindowLongA(application, GWL_EXSTYLE,
-                   GetWindowLongA(application, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    Application.MakeToolWindow();
 }
 
 // The first activation's work runs once the window is shown, outside the activation
@@ -221,7 +196,7 @@ void TSetupForm::CreateControls() {
 void TSetupForm::CreateControl(const TControlSpec& control) {
     HWND parent = ParentOf(control);
     const RECT r = PlaceOnParent(control);
-    const std::wstring caption = Widen(control.Caption);
+    const std::wstring caption = Utf8ToWide(control.Caption);
     const HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(control.Id)));
     const DWORD child = WS_CHILD | WS_VISIBLE;
     const wchar_t* className = L"STATIC";
@@ -331,7 +306,7 @@ void TSetupForm::CreateControl(const TControlSpec& control) {
         case TControlKind::ComboBox:
             for (std::string_view item : LanguageItems) {
                 SendMessageW(window, CB_ADDSTRING, 0,
-                             reinterpret_cast<LPARAM>(Widen(item).c_str()));
+                             reinterpret_cast<LPARAM>(Utf8ToWide(item).c_str()));
             }
             SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
             break;
@@ -581,11 +556,11 @@ void TSetupForm::Guarded(const std::function<void()>& handler) {
 // SetupView.
 
 void TSetupForm::SetFormCaption(std::string_view text) {
-    SetWindowTextW(Handle(), Widen(text).c_str());
+    SetWindowTextW(Handle(), Utf8ToWide(text).c_str());
 }
 
 void TSetupForm::SetCaption(TControlId control, std::string_view text) {
-    std::wstring wide = Widen(text);
+    std::wstring wide = Utf8ToWide(text);
     if (ControlOf(control).Kind == TControlKind::TabSheet) {
         TCITEMW item{};
         item.mask = TCIF_TEXT;
@@ -656,9 +631,9 @@ std::string TSetupForm::Text(TControlId control) {
             L'\0');
         text.resize(static_cast<std::size_t>(SendMessageW(windows_[control], CB_GETLBTEXT, item,
                                                           reinterpret_cast<LPARAM>(text.data()))));
-        return Narrow(text);
+        return WideToUtf8(text);
     }
-    return Narrow(WindowText(windows_[control]));
+    return WideToUtf8(WindowText(windows_[control]));
 }
 
 void TSetupForm::SetSwatchColour(TControlId control, TColor colour) {
