@@ -44,7 +44,6 @@ TColor MazeColour(std::int32_t x, std::int32_t y) {
 void BeginSolve(Canvas& canvas) {
     Engine.SolveStart = TCell{1, 1};
     Engine.SolveGoal = TCell{Engine.CellsAcross, Engine.CellsDown};
-    Engine.SolveGrid.Release();
     Engine.SolveGrid.Allocate(Engine.CellsAcross, Engine.CellsDown, 0);
     Engine.CurX = Engine.SolveStart.X;
     Engine.CurY = Engine.SolveStart.Y;
