@@ -62,10 +62,13 @@ void BeginSolve(Canvas& canvas) {
 
 std::int32_t ListSolveCandidates(std::int32_t x, std::int32_t y, std::int32_t from) {
     std::int32_t count = 0;
+    if (!Engine.PassageGrid.Contains(x, y)) {
+        return 0;
+    }
     for (std::int32_t i = x - 1; i <= x + 1; ++i) {
         for (std::int32_t j = y - 1; j <= y + 1; ++j) {
             if (i < 1 || i > Engine.CellsAcross || j < 1 || j > Engine.CellsDown ||
-                !Engine.SolveGrid.Contains(i, j) || !Engine.PassageGrid.Contains(x, y)) {
+                !Engine.SolveGrid.Contains(i, j)) {
                 continue;
             }
             if ((i != x && j != y) || (i == x && j == y)) {
