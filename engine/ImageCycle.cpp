@@ -1,8 +1,6 @@
 // The engine's face toward the saver windows: a run of images, each carved
 // and then, if wanted, solved, one step at a time.
-#include <limits>
 #include <stdexcept>
-#include <string>
 
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
@@ -48,14 +46,11 @@ void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
         return;
     }
     // Refuse a grid that cannot be indexed before spending any time drawing its background.
-    if ((static_cast<std::int64_t>(Engine.CellsAcross) + 1) *
-            (static_cast<std::int64_t>(Engine.CellsDown) + 1) >
-        std::numeric_limits<std::int32_t>::max()) {
-        const std::string message = "Maze grid of " + std::to_string(Engine.CellsAcross) + " x " +
-                                    std::to_string(Engine.CellsDown) + " cells is too large";
+    if (!CellGridFits(Engine.CellsAcross, Engine.CellsDown)) {
+        const std::length_error error = CellGridTooLarge(Engine.CellsAcross, Engine.CellsDown);
         MakeEmptyImage();
         Engine.ImageDone = true;
-        throw std::length_error(message);
+        throw error;
     }
     if (Settings.TegnLabyrintBaggrund) {
         DrawBackgroundGrid(canvas);

@@ -49,6 +49,19 @@ struct TCell {
     friend bool operator==(const TCell&, const TCell&) = default;
 };
 
+// Whether a grid of across x down cells (row and column 0 included) stays
+// within INT32_MAX entries, so that every index fits an int32.
+inline bool CellGridFits(std::int32_t across, std::int32_t down) {
+    return (static_cast<std::int64_t>(across) + 1) * (static_cast<std::int64_t>(down) + 1) <=
+           std::numeric_limits<std::int32_t>::max();
+}
+
+// The error for a grid that does not fit.
+inline std::length_error CellGridTooLarge(std::int32_t across, std::int32_t down) {
+    return std::length_error("Maze grid of " + std::to_string(across) + " x " +
+                             std::to_string(down) + " cells is too large");
+}
+
 // A per-cell grid indexed grid[x][y], x in 1..Across(), y in 1..Down(), in one
 // flat allocation (index 0 exists on both levels and is not used).
 template <typename T>
@@ -85,12 +98,11 @@ void TCellGrid<T>::Allocate(std::int32_t across, std::int32_t down, T fill) {
         across = 0;
         down = 0;
     }
+    if (!CellGridFits(across, down)) {
+        throw CellGridTooLarge(across, down);
+    }
     const std::int64_t stride = static_cast<std::int64_t>(down) + 1;
     const std::int64_t entries = (static_cast<std::int64_t>(across) + 1) * stride;
-    if (entries > std::numeric_limits<std::int32_t>::max()) {
-        throw std::length_error("Maze grid of " + std::to_string(across) + " x " +
-                                std::to_string(down) + " cells is too large");
-    }
     cells_.assign(static_cast<std::size_t>(entries), fill);
     stride_ = stride;
     across_ = across;
