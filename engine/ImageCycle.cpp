@@ -25,6 +25,13 @@ void MakeEmptyImage() {
     Engine.SolveDone = true;
 }
 
+// After an error: an empty image that reports itself done at once (an area too
+// small for a cell instead waits for the first step).
+void AbandonImage() {
+    MakeEmptyImage();
+    Engine.ImageDone = true;
+}
+
 }  // namespace
 
 void BeginImageSequence() {
@@ -48,8 +55,7 @@ void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
     // Refuse a grid that cannot be indexed before spending any time drawing its background.
     if (!CellGridFits(Engine.CellsAcross, Engine.CellsDown)) {
         const std::length_error error = CellGridTooLarge(Engine.CellsAcross, Engine.CellsDown);
-        MakeEmptyImage();
-        Engine.ImageDone = true;
+        AbandonImage();
         throw error;
     }
     if (Settings.TegnLabyrintBaggrund) {
@@ -59,8 +65,7 @@ void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
         Engine.PassageGrid.Allocate(Engine.CellsAcross, Engine.CellsDown, 0);
         Engine.ColourIndexGrid.Allocate(Engine.CellsAcross, Engine.CellsDown, -1);
     } catch (...) {
-        MakeEmptyImage();
-        Engine.ImageDone = true;
+        AbandonImage();
         throw;
     }
     Engine.CurX = Random(Engine.CellsAcross) + 1;
@@ -79,8 +84,7 @@ void StepImage(Canvas& canvas) {
                 try {
                     BeginSolve(canvas);
                 } catch (...) {
-                    MakeEmptyImage();
-                    Engine.ImageDone = true;
+                    AbandonImage();
                     throw;
                 }
             } else {
