@@ -9,8 +9,7 @@ FilterDecision FullScreenMessageFilter(std::uint32_t message, std::uintptr_t wPa
     if (message != MsgSysCommand) {
         return decision;
     }
-    // The low four bits of a system command are the system's own.
-    const std::uintptr_t command = wParam & 0xFFF0;
+    const std::uintptr_t command = SystemCommandOf(wParam);
     if (command == CmdScreenSave) {
         decision.Handled = true;
     } else if (command == CmdMonitorPower) {

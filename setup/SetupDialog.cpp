@@ -1,14 +1,12 @@
 #include "setup/SetupDialog.h"
 
 #include "config/Globals.h"
+#include "platform/SystemMessages.h"
 #include "setup/CaptionTable.h"
 
 namespace vg {
 
 namespace {
-
-constexpr std::uint32_t WM_SYSCOMMAND_ = 0x0112;
-constexpr std::uintptr_t SC_SCREENSAVE_ = 0xF140;
 
 // Undoes the test run's global state even when the run ends with an error, so the
 // dialog never stays with TestRunning set and without its message filter.
@@ -234,8 +232,7 @@ void TSetupDialog::ChooseInto(TControlId swatch) {
 }
 
 bool SetupAppMessage(std::uint32_t message, std::uintptr_t wParam) {
-    // The system uses the low four bits of a system command's wParam itself.
-    return message == WM_SYSCOMMAND_ && (wParam & 0xFFF0) == SC_SCREENSAVE_;
+    return message == MsgSysCommand && SystemCommandOf(wParam) == CmdScreenSave;
 }
 
 }  // namespace vg
