@@ -3,6 +3,7 @@
 #include "config/Globals.h"
 #include "saver/MessageFilter.h"
 #include "saver/PauseGate.h"
+#include "saver/SolidFill.h"
 #include "saver/Speed.h"
 
 namespace vg {
@@ -50,15 +51,11 @@ void FullScreenController::InitFullScreen() {
     unit_.ImageRect = TRect{0, 0, width, height};
 
     Canvas& window = platform_.WindowCanvas();
-    window.SetBrushStyle(TBrushStyle::bsSolid);
-    window.SetBrushColor(settings_.Baggrundsfarve);
-    window.FillRect(unit_.ImageRect);
+    FillSolid(window, unit_.ImageRect, settings_.Baggrundsfarve);
 
     Canvas& backdrop = platform_.CreateBackdrop(width, height);
     unit_.BackdropBitmap = &backdrop;
-    backdrop.SetBrushStyle(TBrushStyle::bsSolid);
-    backdrop.SetBrushColor(settings_.Baggrundsfarve);
-    backdrop.FillRect(unit_.ImageRect);
+    FillSolid(backdrop, unit_.ImageRect, settings_.Baggrundsfarve);
 
     unit_.LastTickTime = 0;
     engine_.BeginImageSequence();

@@ -2,6 +2,7 @@
 
 #include "saver/PauseGate.h"
 #include "saver/PreviewCredit.h"
+#include "saver/SolidFill.h"
 
 namespace vg {
 
@@ -49,14 +50,10 @@ bool PreviewController::InitPreview() {
     PreviewRect = TRect{0, 0, width, height};
 
     window_ = &platform_.OpenWindowCanvas();
-    window_->SetBrushStyle(TBrushStyle::bsSolid);
-    window_->SetBrushColor(settings_.Baggrundsfarve);
-    window_->FillRect(PreviewRect);
+    FillSolid(*window_, PreviewRect, settings_.Baggrundsfarve);
 
     backdrop_ = &platform_.CreateBackdrop(width, height);
-    backdrop_->SetBrushStyle(TBrushStyle::bsSolid);
-    backdrop_->SetBrushColor(settings_.Baggrundsfarve);
-    backdrop_->FillRect(PreviewRect);
+    FillSolid(*backdrop_, PreviewRect, settings_.Baggrundsfarve);
     DrawCreditBlock(*backdrop_, width, height);
 
     work_ = &platform_.CreateWork(width, height);
