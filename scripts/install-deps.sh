@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang
+    cmake ninja-build g++ clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libgif-dev libcli11-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64

@@ -7,7 +7,6 @@ namespace vg {
 
 namespace {
 
-constexpr TColor clBlack = 0x00000000;
 constexpr TColor clRed = 0x000000FF;
 constexpr TColor clLime = 0x0000FF00;
 constexpr TColor clYellow = 0x0000FFFF;
