@@ -96,14 +96,18 @@ void RasterCanvas::FillBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     const std::uint8_t r = RedOf(rgb);
     const std::uint8_t g = GreenOf(rgb);
     const std::uint8_t b = BlueOf(rgb);
-    for (std::int64_t y = y1; y < y2; ++y) {
-        std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x1) * 3;
-        for (std::int64_t x = x1; x < x2; ++x) {
-            p[0] = r;
-            p[1] = g;
-            p[2] = b;
-            p += 3;
-        }
+    // The first row pixel by pixel, the others as copies of it: whole-area fills run at
+    // memory speed instead of three byte stores per pixel.
+    const std::size_t rowBytes = static_cast<std::size_t>(x2 - x1) * 3;
+    std::uint8_t* first = pixels_.data() + (static_cast<std::size_t>(y1) * width_ + x1) * 3;
+    for (std::uint8_t* p = first; p < first + rowBytes; p += 3) {
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+    }
+    for (std::int64_t y = y1 + 1; y < y2; ++y) {
+        std::memcpy(pixels_.data() + (static_cast<std::size_t>(y) * width_ + x1) * 3, first,
+                    rowBytes);
     }
 }
 
