@@ -164,13 +164,12 @@ void GdiCanvas::CopyRect(const TRect& dest, Canvas& source, const TRect& sourceR
     const int height = dest.Bottom - dest.Top;
     const int sourceWidth = sourceRect.Right - sourceRect.Left;
     const int sourceHeight = sourceRect.Bottom - sourceRect.Top;
-    if (width == sourceWidth && height == sourceHeight) {
-        BitBlt(dc_, dest.Left, dest.Top, width, height, gdi->dc_, sourceRect.Left, sourceRect.Top,
-               SRCCOPY);
-    } else {
-        StretchBlt(dc_, dest.Left, dest.Top, width, height, gdi->dc_, sourceRect.Left,
-                   sourceRect.Top, sourceWidth, sourceHeight, SRCCOPY);
+    // Equal sizes only, as the canvas contract says and the raster canvas does.
+    if (width != sourceWidth || height != sourceHeight) {
+        return;
     }
+    BitBlt(dc_, dest.Left, dest.Top, width, height, gdi->dc_, sourceRect.Left, sourceRect.Top,
+           SRCCOPY);
 }
 
 void GdiCanvas::SetFont(const TFontSpec& font) {
