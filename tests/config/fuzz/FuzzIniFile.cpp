@@ -1,7 +1,14 @@
 // Any bytes as a settings file: parsing keeps every byte, reading never fails
-// but with the conversion error, and what is written reads back.
+// but with the conversion error, and what is written reads back. The same bytes
+// also go through the program's own ReadSettings and WriteSettings on a real
+// file, which must agree with the reader in memory.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -12,14 +19,23 @@
 
 namespace {
 
-// Sprog is left out: quotes and blanks around a text legitimately change on a round trip.
-auto Fields(const vg::TSettings& s) {
-    return std::tie(s.PauseSek, s.PauseMin, s.Baggrundsfarve, s.MonitorTurnOffPrevent,
-                    s.MonitorTurnOffExit, s.BeholdForrige, s.FeltSizeVandret, s.FeltSizeLodret,
-                    s.VaegTykkelse, s.BaggrundFelt, s.BaggrundVaeg, s.ForgrundFelt, s.ForgrundVaeg,
-                    s.LoesFarve, s.TegnLabyrintBaggrund, s.Hastighed, s.MultiFarver,
-                    s.VisFarverNotGraa, s.SammenhaengendeFarver, s.LoesLabyrint, s.FarveStep,
-                    s.Krumning);
+// The fields that WriteSettings writes. Sprog is left out: quotes and blanks around a
+// text legitimately change on a round trip.
+auto WrittenFields(const vg::TSettings& s) {
+    return std::tie(s.PauseSek, s.PauseMin, s.Baggrundsfarve, s.BeholdForrige, s.FeltSizeVandret,
+                    s.FeltSizeLodret, s.VaegTykkelse, s.BaggrundFelt, s.BaggrundVaeg,
+                    s.ForgrundFelt, s.ForgrundVaeg, s.LoesFarve, s.TegnLabyrintBaggrund,
+                    s.Hastighed, s.MultiFarver, s.VisFarverNotGraa, s.SammenhaengendeFarver,
+                    s.LoesLabyrint, s.FarveStep, s.Krumning);
+}
+
+// Read but never written: a file keeps their lines, so a record read in full and
+// written reads them back as well. A read stopped by a bad colour before them has
+// not seen those lines, and the lines are still there for the next reader.
+bool SameRecord(const vg::TSettings& a, const vg::TSettings& b, bool readInFull) {
+    return WrittenFields(a) == WrittenFields(b) &&
+           (!readInFull || (a.MonitorTurnOffPrevent == b.MonitorTurnOffPrevent &&
+                            a.MonitorTurnOffExit == b.MonitorTurnOffExit));
 }
 
 void Check(bool condition) {
@@ -27,7 +43,47 @@ void Check(bool condition) {
         std::abort();
 }
 
+std::filesystem::path g_folder;
+
+void RemoveFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The global Settings read from `bytes` stored as the user's file, as the saver reads them.
+void ReadThroughTheFile(std::string_view bytes) {
+    {
+        std::ofstream out(vg::SettingsReadPath(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    vg::Settings = vg::TSettings{};
+    try {
+        vg::ReadSettings();
+    } catch (const vg::EConvertError&) {
+    }
+}
+
 }  // namespace
+
+// The user's settings folder is a private scratch folder (in memory where there is one).
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? "/dev/shm"
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vg-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    g_folder = pattern;
+    std::atexit(RemoveFolder);
+    ::setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
+    std::filesystem::create_directories(vg::SettingsWritePath().parent_path());
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -35,21 +91,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(file.Bytes() == bytes);
 
     vg::TSettings read;
+    bool readInFull = true;
     try {
         vg::ReadSettingsFrom(file, read);
     } catch (const vg::EConvertError&) {
         // Reading stops at a bad colour; what was read so far is written below.
+        readInFull = false;
     }
     Check(read.Sprog.size() < vg::IniFile::ValueBufferSize);
 
-    // Whatever the file held, the record written into it reads back unchanged.
-    vg::WriteSettingsInto(file, read);
+    // The program's reader on the real file sees what the reader in memory saw.
+    ReadThroughTheFile(bytes);
+    Check(SameRecord(vg::Settings, read, true) && vg::Settings.Sprog == read.Sprog);
+
+    // Whatever the file held, the record the program's writer wrote into it reads back.
+    vg::WriteSettings();
+    const std::string written = ReadFile(vg::SettingsWritePath());
     vg::TSettings back;
-    vg::ReadSettingsFrom(vg::IniFile(file.Bytes()), back);
-    Check(Fields(back) == Fields(read));
+    vg::ReadSettingsFrom(vg::IniFile(written), back);
+    Check(SameRecord(back, read, readInFull));
 
     // A second identical write changes nothing (unless the text lost blanks or quotes).
-    vg::IniFile again(file.Bytes());
+    vg::IniFile again(written);
     vg::WriteSettingsInto(again, read);
     Check(!again.Modified() || back.Sprog != read.Sprog);
 
