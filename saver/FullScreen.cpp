@@ -66,7 +66,7 @@ void FullScreenController::InitFullScreen() {
 void FullScreenController::AnimationTick() {
     const bool done = engine_.IsImageDone();
     if (PauseHolds(done, unit_.LastTickTime, platform_.Now(),
-                   Interval(settings_.PauseSek, settings_.PauseMin))) {
+                   PauseInterval(settings_.PauseSek, settings_.PauseMin))) {
         return;
     }
     if (!platform_.IsForeground()) {

@@ -1,9 +1,25 @@
 // The pause after a finished image, shared by the full-screen window and the preview.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Clock.h"
 
 namespace vg {
+
+// PauseSek and PauseMin each lie within 0..60; a hand-edited file may hold any
+// number, and the window uses the nearest valid one.
+constexpr std::int32_t MinPausePart = 0;
+constexpr std::int32_t MaxPausePart = 60;
+
+constexpr std::int32_t ClampPausePart(std::int32_t part) {
+    return part < MinPausePart ? MinPausePart : (part > MaxPausePart ? MaxPausePart : part);
+}
+
+// The pause after a finished image: pauseSek seconds plus pauseMin minutes, each clamped.
+constexpr TDateTime PauseInterval(std::int32_t pauseSek, std::int32_t pauseMin) {
+    return Interval(ClampPausePart(pauseSek), ClampPausePart(pauseMin));
+}
 
 // True while the tick must wait: the image is finished, a tick has already run
 // (lastTickTime > 0; the first image starts at once), and less than `pause` has

@@ -279,6 +279,42 @@ TEST_F(FullScreenTest, PauseCountsFromTheTickThatFinishedTheImage) {
     EXPECT_EQ(engine.images, 2);
 }
 
+TEST_F(FullScreenTest, PauseOutOfRangeWaitsTheNearestValidPause) {
+    struct Case {
+        std::int32_t pauseSek;
+        std::int32_t pauseMin;
+        double pauseSeconds;
+    };
+    const Case cases[] = {
+        {1000, 0, 60},
+        {65, -1, 60},
+        {-5, 0, 0},
+        {0, 1000, 3600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("PauseSek " + std::to_string(c.pauseSek) + " PauseMin " +
+                     std::to_string(c.pauseMin));
+        settings.PauseSek = c.pauseSek;
+        settings.PauseMin = c.pauseMin;
+        engine.stepsPerImage = 1;
+        engine.images = 0;
+        StartFirstImage();
+        const TDateTime finished = platform.now + 1 * Second;
+        platform.now = finished;
+        form.AnimationTick();  // finishes the first image
+        ASSERT_TRUE(engine.done);
+        if (c.pauseSeconds > 0) {
+            platform.now = finished + (c.pauseSeconds - 0.1) * Second;
+            form.AnimationTick();
+            EXPECT_EQ(engine.images, 1) << "still pausing";
+        }
+        platform.now = finished + (c.pauseSeconds + 0.1) * Second;
+        form.AnimationTick();
+        EXPECT_EQ(engine.images, 2) << "the next image";
+        form.FirstActivation = true;
+    }
+}
+
 TEST_F(FullScreenTest, NewImageClearsTheWindowUnlessTheOldOneIsKept) {
     for (const bool keep : {false, true}) {
         settings.BeholdForrige = keep;

@@ -38,6 +38,34 @@ TEST(SpeedTable, EntryForEverySettingAndOutOfRangeValuesClamped) {
     }
 }
 
+TEST(PauseGate, PauseSekAndPauseMinHeldWithinZeroToSixty) {
+    struct Case {
+        std::int32_t pauseSek;
+        std::int32_t pauseMin;
+        int seconds;  // the pause used
+        int minutes;
+    };
+    const Case cases[] = {
+        {10, 0, 10, 0},  // the defaults
+        {0, 0, 0, 0},
+        {60, 60, 60, 60},
+        {59, 1, 59, 1},
+        // A hand-edited file: each part the nearest valid value.
+        {61, 0, 60, 0},
+        {1000, 0, 60, 0},
+        {-1, 0, 0, 0},
+        {65, -1, 60, 0},
+        {0, 61, 0, 60},
+        {30, -30, 30, 0},
+        {INT_MIN, INT_MAX, 0, 60},
+        {INT_MAX, INT_MIN, 60, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PauseInterval(c.pauseSek, c.pauseMin), Interval(c.seconds, c.minutes))
+            << "PauseSek " << c.pauseSek << " PauseMin " << c.pauseMin;
+    }
+}
+
 TEST(PauseGate, HoldsOnlyWhileAFinishedImageIsYoungerThanThePause) {
     constexpr TDateTime day = 45000.0;  // some afternoon
     constexpr TDateTime second = 1.0 / 86400.0;
