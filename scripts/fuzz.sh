@@ -60,7 +60,9 @@ fi
 
 # UBSan stops at its first report, so libFuzzer saves the input as a finding.
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+# A smaller quarantine than the default 256 MB: far fewer page faults per execution, and
+# a freed block still waits through many executions before it is reused.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:quarantine_size_mb=32"
 
 status=0
 mkdir -p build/fuzz/findings
