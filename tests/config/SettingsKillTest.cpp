@@ -2,6 +2,7 @@
 // old or the new text, and what a killed write leaves behind is removed by the next.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +24,9 @@ namespace vg {
 namespace {
 
 constexpr int kRounds = 1000;
-// Long enough for a few whole writes, so kills land before, in and after them.
-constexpr int kMaxDelayMicroseconds = 3000;
+// Kills come up to this many writes' time after the writer starts, so they land
+// before, in and after writes.
+constexpr int kWritesPerRound = 3;
 
 // Points XDG_CONFIG_HOME at a folder while it lives.
 class ConfigHome {
@@ -45,10 +47,13 @@ class ConfigHome {
     std::optional<std::string> old_;
 };
 
-// The child: writes the two records in turn through WriteSettings, for ever, and
-// reports each finished write with a byte on `done`. A write of the record the file
-// already holds writes nothing, so the caller passes the other one first.
+// The child: reports its start with a byte on `done`, then writes the two records
+// in turn through WriteSettings, for ever, reporting each finished write with a byte. A write of
+// the record the file already holds writes nothing, so the caller passes the other one first.
 [[noreturn]] void WriteForEver(const TSettings& first, const TSettings& second, int done) {
+    const char start = 's';
+    if (::write(done, &start, 1) != 1)
+        ::_exit(4);
     for (unsigned i = 0;; ++i) {
         Settings = (i % 2 == 0) ? first : second;
         try {
@@ -60,6 +65,13 @@ class ConfigHome {
         if (::write(done, &mark, 1) != 1)
             ::_exit(4);
     }
+}
+
+// Waits for the child's start byte (a fork takes long under the sanitizers).
+bool AwaitStart(int fd) {
+    pollfd ready{fd, POLLIN, 0};
+    char start = 0;
+    return ::poll(&ready, 1, 10000) == 1 && ::read(fd, &start, 1) == 1 && start == 's';
 }
 
 // How many bytes wait in the pipe (the writes a child finished).
@@ -85,7 +97,11 @@ std::set<std::string> Leftovers(const std::filesystem::path& folder) {
 }
 
 TEST(SettingsKill, KilledWriterLeavesTheOldOrTheNewTextAndNoLastingLeftovers) {
-    test::TempFolder home;
+    // In memory where the system has such a folder: a kill leaves the same file there as on
+    // a disk, and the rounds do not wait for the disk's flushes.
+    test::TempFolder home(std::filesystem::is_directory("/dev/shm")
+                              ? std::filesystem::path("/dev/shm")
+                              : std::filesystem::temp_directory_path());
     const ConfigHome config(home.Path());
     const std::filesystem::path ini = SettingsWritePath();
     const std::filesystem::path folder = ini.parent_path();
@@ -108,10 +124,21 @@ TEST(SettingsKill, KilledWriterLeavesTheOldOrTheNewTextAndNoLastingLeftovers) {
     const std::string secondText = edited.Bytes();
     ASSERT_NE(firstText, secondText);
 
+    // One write's time here (a disk's flush, a sanitizer's cost) sets the scale of the delays.
+    const auto timed = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) {
+        Settings = i % 2 == 0 ? second : first;
+        WriteSettings();
+    }
+    Settings = saved;
+    const auto oneWrite = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - timed) /
+                          10;
     const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("delay seed " + std::to_string(seed));
+    SCOPED_TRACE("delay seed " + std::to_string(seed) + ", one write " +
+                 std::to_string(oneWrite.count()) + " us");
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delay(0, kMaxDelayMicroseconds);
+    std::uniform_int_distribution<std::int64_t> delay(0, kWritesPerRound * oneWrite.count());
 
     int killsLeavingATemporary = 0;
     int firstSeen = 0;
@@ -129,6 +156,7 @@ TEST(SettingsKill, KilledWriterLeavesTheOldOrTheNewTextAndNoLastingLeftovers) {
             WriteForEver(holdsFirst ? second : first, holdsFirst ? first : second, done[1]);
         }
         ::close(done[1]);
+        ASSERT_TRUE(AwaitStart(done[0])) << "round " << round << ": the writer did not start";
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
