@@ -1,6 +1,6 @@
 // The full-screen saver window's behaviour: start-up at the first activation, the
 // animation ticks driven by the application's idle processing, the close rules and
-// the clean-up. The window itself (platform/win32) turns its messages into calls
+// the clean-up. The window itself (saver/win32) turns its messages into calls
 // of FullScreenController and lends it the platform operations below.
 #pragma once
 

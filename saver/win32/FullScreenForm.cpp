@@ -1,4 +1,4 @@
-#include "platform/win32/FullScreenForm.h"
+#include "saver/win32/FullScreenForm.h"
 
 #include "config/SettingsFile.h"
 #include "platform/Clock.h"
