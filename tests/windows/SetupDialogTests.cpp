@@ -168,7 +168,8 @@ const std::string DefaultFile =
     "SammenhaengendeFarver=1\r\n"
     "LoesLabyrint=1\r\n"
     "FarveStep=10\r\n"
-    "Krumning=2\r\n";
+    "Krumning=2\r\n"
+    "Skaerme=0\r\n";
 
 std::wstring SettingsFolder() {
     return std::filesystem::path(UserSettingsPath()).parent_path().wstring();
