@@ -50,6 +50,8 @@ class TSetupForm final : public TForm, private SetupView, private SetupServices 
     void SetSwatchColour(TControlId control, TColor colour) override;
     TColor SwatchColour(TControlId control) override;
     void SelectItem(TControlId control, int index) override;
+    int SelectedItem(TControlId control) override;
+    void SetItems(TControlId control, const std::vector<std::string_view>& items) override;
     void CloseForm() override;
     void FocusForm() override;
 
