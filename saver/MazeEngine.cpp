@@ -10,6 +10,7 @@ class LabyrintEngine final : public ImageEngine {
   public:
     void Randomize() override { vg::Randomize(); }
     void BeginImageSequence() override { vg::BeginImageSequence(); }
+    void BeginNextImageSequence() override { vg::BeginImageSequence(); }
     void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) override {
         vg::BeginImage(canvas, width, height);
     }
