@@ -22,7 +22,4 @@ class ImageEngine {
     virtual bool IsImageDone() = 0;
 };
 
-// The program's one engine (engine/Labyrint.h).
-ImageEngine& MazeEngine();
-
 }  // namespace vg

@@ -1,10 +1,12 @@
 #include "saver/win32/FullScreenForm.h"
 
 #include "config/SettingsFile.h"
+#include "engine/Random.h"
 #include "platform/Clock.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/SystemServices.h"
 #include "saver/ImageEngine.h"
+#include "saver/MazeEngine.h"
 
 namespace vg::win32 {
 
@@ -12,24 +14,13 @@ TFullScreenForm* FullScreenForm = nullptr;
 
 namespace {
 
-// The mazes of the full-screen window: one engine each, seeded from the program's generator.
+// The mazes of the full-screen window: each draws with the settings the window uses.
 class SaverMazes final : public MazeSource {
   public:
-    void Randomize() override { MazeEngine().Randomize(); }
-    std::unique_ptr<ImageEngine> NewMaze() override { return std::make_unique<Shared>(); }
-
-  private:
-    class Shared final : public ImageEngine {
-      public:
-        void Randomize() override { MazeEngine().Randomize(); }
-        void BeginImageSequence() override { MazeEngine().BeginImageSequence(); }
-        void BeginNextImageSequence() override { MazeEngine().BeginNextImageSequence(); }
-        void BeginImage(vg::Canvas& canvas, std::int32_t width, std::int32_t height) override {
-            MazeEngine().BeginImage(canvas, width, height);
-        }
-        void StepImage(vg::Canvas& canvas) override { MazeEngine().StepImage(canvas); }
-        bool IsImageDone() override { return MazeEngine().IsImageDone(); }
-    };
+    void Randomize() override { vg::Randomize(); }
+    std::unique_ptr<ImageEngine> NewMaze() override {
+        return std::make_unique<MazeImageEngine>(vg::Settings);
+    }
 };
 
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
