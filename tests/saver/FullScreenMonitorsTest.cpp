@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "config/Globals.h"
+#include "engine/Labyrint.h"
+#include "engine/Random.h"
 #include "platform/RasterCanvas.h"
 #include "platform/SystemMessages.h"
 #include "saver/FullScreen.h"
+#include "saver/MazeEngine.h"
+#include "saver/SolidFill.h"
 
 namespace vg {
 namespace {
@@ -295,6 +299,97 @@ TEST_F(FullScreenMonitorsTest, DisplayChangeBeforeTheStartOrAfterTheCloseDoesNot
     platform.monitors = {kPrimary, kLeft};
     form.WindowMessage(MsgDisplayChange, 0);
     EXPECT_TRUE(form.Mazes().empty());
+}
+
+// The real engine, with the program's generator seeded as the saver seeds it.
+class RealMazes : public MazeSource {
+  public:
+    explicit RealMazes(const TSettings& settings) : settings_(settings) {}
+    void Randomize() override { vg::Randomize(); }
+    std::unique_ptr<ImageEngine> NewMaze() override {
+        return std::make_unique<MazeImageEngine>(settings_);
+    }
+
+  private:
+    const TSettings& settings_;
+};
+
+std::vector<std::uint8_t> Bytes(const RasterCanvas& c) {
+    return {c.Data(), c.Data() + static_cast<std::size_t>(c.Width()) * c.Height() * 3};
+}
+
+// A single maze as it was always drawn: straight onto a cleared screen, seeded from the clock.
+RasterCanvas SingleMaze(const TSettings& settings, int width, int height) {
+    RasterCanvas screen(width, height);
+    FillSolid(screen, TRect{0, 0, width, height}, settings.Baggrundsfarve);
+    Randomize();
+    TMaze maze(settings);
+    maze.BeginImageSequence(NextMazeSeed());
+    maze.BeginImage(screen, width, height);
+    while (!maze.IsImageDone()) {
+        maze.StepImage(screen);
+    }
+    return screen;
+}
+
+class FullScreenRealMazeTest : public FullScreenMonitorsTest {
+  protected:
+    FullScreenRealMazeTest() {
+        FixRandomSeed(20021223);
+        settings.Hastighed = 6;
+        settings.PauseSek = 60;
+    }
+    ~FullScreenRealMazeTest() override { UnfixRandomSeed(); }
+
+    void RunUntilDone(FullScreenController& f) {
+        f.AnimationTick();
+        for (int tick = 0; tick < 100000 && !AllDone(f); ++tick) {
+            f.AnimationTick();
+        }
+        ASSERT_TRUE(AllDone(f));
+    }
+    static bool AllDone(const FullScreenController& f) {
+        for (const FullScreenMaze& m : f.Mazes()) {
+            if (!m.Engine->IsImageDone()) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// One monitor, in every mode: the very pixels the single full-screen maze always drew.
+TEST_F(FullScreenRealMazeTest, OneMonitorDrawsExactlyTheSingleMaze) {
+    const RasterCanvas expected = SingleMaze(settings, 1024, 768);
+    for (std::int32_t skaerme : {0, 1, 2}) {
+        RasterWindow w;
+        RealMazes mazes(settings);
+        FullScreenController f(w, mazes, settings, unit);
+        w.monitors = {kPrimary};
+        settings.Skaerme = skaerme;
+        f.FormCreate();
+        f.FormActivate();
+        RunUntilDone(f);
+        EXPECT_EQ(Bytes(*w.window), Bytes(expected)) << "Skaerme " << skaerme;
+    }
+}
+
+// Beside other monitors, the primary monitor's maze is the one a single screen would show,
+// and the other monitor's maze is a different one.
+TEST_F(FullScreenRealMazeTest, FirstMazeKeepsTheSeedTheOthersDiffer) {
+    const RasterCanvas single = SingleMaze(settings, 800, 600);
+    RealMazes mazes(settings);
+    FullScreenController f(platform, mazes, settings, unit);
+    platform.monitors = {{{0, 0, 800, 600}, true}, {{800, 0, 1600, 600}, false}};
+    f.FormCreate();
+    f.FormActivate();
+    RunUntilDone(f);
+    RasterCanvas left(800, 600);
+    RasterCanvas right(800, 600);
+    left.CopyRect(TRect{0, 0, 800, 600}, *platform.window, TRect{0, 0, 800, 600});
+    right.CopyRect(TRect{0, 0, 800, 600}, *platform.window, TRect{800, 0, 1600, 600});
+    EXPECT_EQ(Bytes(left), Bytes(single));
+    EXPECT_NE(Bytes(right), Bytes(single));
 }
 
 }  // namespace
