@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test from a clean clone: installs what is missing, builds all presets,
 # runs the native tests (also under AddressSanitizer and UndefinedBehaviorSanitizer)
-# and the Windows integration tests under Wine.
+# and the Windows integration tests under Wine (one monitor, then two and three).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,5 +16,9 @@ ctest --preset linux-sanitize -j2 || status=1
 if [ -x scripts/test-windows.sh ]; then
     echo "== Windows tests under Wine" >&2
     scripts/test-windows.sh || status=1
+fi
+if [ -x scripts/test-monitors.sh ]; then
+    echo "== Windows tests with several monitors under Wine" >&2
+    scripts/test-monitors.sh || status=1
 fi
 exit $status

@@ -22,10 +22,10 @@ constexpr std::uint32_t Background = Rgb(0x40, 0x30, 0x20);  // $00203040
 // Cells of 100 pixels with 10-pixel walls: on monitors 1024, 800 and 640 wide (768, 600 and
 // 480 high) the grid leaves at least 20 pixels free at the right and 30 at the bottom.
 std::string MonitorSettings(int skaerme) {
-    return FastSettings(60,
-                        "FeltSizeVandret=100\r\nFeltSizeLodret=100\r\nVaegTykkelse=10\r\n"
-                        "Baggrundsfarve=$00203040\r\nTegnLabyrintBaggrund=1\r\nSkaerme=" +
-                            std::to_string(skaerme) + "\r\n");
+    return "[Vindelgang]\r\nFeltSizeVandret=100\r\nFeltSizeLodret=100\r\nVaegTykkelse=10\r\n"
+           "Hastighed=6\r\nPauseSek=60\r\nPauseMin=0\r\nBaggrundsfarve=$00203040\r\n"
+           "TegnLabyrintBaggrund=1\r\nSkaerme=" +
+           std::to_string(skaerme) + "\r\n";
 }
 constexpr int FreeStrip = 15;  // pixels at a maze's right edge that stay background
 
