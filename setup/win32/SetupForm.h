@@ -84,6 +84,8 @@ class TSetupForm final : public TForm, private SetupView, private SetupServices 
     void FocusNext(int step);
     void FocusControl(HWND control);
     int Scale(int value) const;
+    void CreateFonts();
+    void ApplyDpi(int dpi, const RECT* suggested);
     // Runs a handler; an error goes to the application's error report and the loop
     // goes on (no exception may cross the system's code).
     void Guarded(const std::function<void()>& handler);

@@ -140,5 +140,58 @@ TEST_F(MonitorSetupTest, OkStoresThePickedModeAnnullerDoesNot) {
     }
 }
 
+// A control's rectangle in the form's client coordinates.
+RECT PlaceIn(HWND form, HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Moved to a monitor of twice the DPI, the dialog lays its 96-dpi design out at 192 dpi, and
+// back at 96 dpi as before.
+TEST_F(MonitorSetupTest, ADpiChangeScalesTheDesignedLayout) {
+    auto dialog = Open("[Vindelgang]\r\nSprog=English\r\n");
+    ASSERT_TRUE(dialog);
+    HWND form = dialog->Form();
+    const RECT ok96 = PlaceIn(form, dialog->OkButton());
+    RECT client96{};
+    GetClientRect(form, &client96);
+    ASSERT_EQ(ok96.right - ok96.left, 75) << "the test expects a 96-dpi screen to start on";
+
+    RECT window{};
+    GetWindowRect(form, &window);
+    const int frameWidth = (window.right - window.left) - client96.right;
+    const int frameHeight = (window.bottom - window.top) - client96.bottom;
+    RemoteMemory suggested(saver_->Id(), sizeof(RECT));
+    ASSERT_TRUE(suggested.Valid());
+    for (const int dpi : {192, 96}) {
+        SCOPED_TRACE("dpi " + std::to_string(dpi));
+        const RECT r{window.left, window.top, window.left + client96.right * dpi / 96 + frameWidth,
+                     window.top + client96.bottom * dpi / 96 + frameHeight};
+        ASSERT_TRUE(suggested.Write(&r, sizeof r));
+        SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(suggested.Address()));
+        PumpFor(200);
+        const RECT ok = PlaceIn(form, dialog->OkButton());
+        EXPECT_EQ(ok.left, 208 * dpi / 96);
+        EXPECT_EQ(ok.top, 394 * dpi / 96);
+        EXPECT_EQ(ok.right - ok.left, 75 * dpi / 96);
+        EXPECT_EQ(ok.bottom - ok.top, 25 * dpi / 96);
+        const RECT monitors = PlaceIn(GetParent(dialog->MonitorBox()), dialog->MonitorBox());
+        EXPECT_EQ(monitors.left, 128 * dpi / 96);
+        EXPECT_EQ(monitors.right - monitors.left, 145 * dpi / 96);
+        const RECT edit =
+            PlaceIn(GetParent(dialog->Edit(PauseSekEdit)), dialog->Edit(PauseSekEdit));
+        EXPECT_EQ(edit.top, (8 + 18) * dpi / 96) << "a field inside a group box";
+        RECT client{};
+        GetClientRect(form, &client);
+        EXPECT_EQ(client.right, client96.right * dpi / 96);
+    }
+    EXPECT_EQ(ControlText(dialog->OkButton()), L"&Ok");
+    SetupDialog::PostClick(dialog->CancelButton());
+    EXPECT_TRUE(saver_->WaitForExit(ExitLimit));
+}
+
 }  // namespace
 }  // namespace vg::test
