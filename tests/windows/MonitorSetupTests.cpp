@@ -180,7 +180,7 @@ TEST_F(MonitorSetupTest, ADpiChangeScalesTheDesignedLayout) {
         EXPECT_EQ(ok.bottom - ok.top, 25 * dpi / 96);
         const RECT monitors = PlaceIn(GetParent(dialog->MonitorBox()), dialog->MonitorBox());
         EXPECT_EQ(monitors.left, 128 * dpi / 96);
-        EXPECT_EQ(monitors.right - monitors.left, 145 * dpi / 96);
+        EXPECT_EQ(monitors.right - monitors.left, 209 * dpi / 96);
         const RECT edit =
             PlaceIn(GetParent(dialog->Edit(PauseSekEdit)), dialog->Edit(PauseSekEdit));
         EXPECT_EQ(edit.top, (8 + 18) * dpi / 96) << "a field inside a group box";
