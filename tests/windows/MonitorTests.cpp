@@ -193,6 +193,29 @@ TEST_F(MonitorsTest, EveryMonitorShowsWhatTheModeAsks) {
     }
 }
 
+// A display change (told by the system's message) starts new mazes over the virtual screen.
+TEST_F(MonitorsTest, ADisplayChangeStartsNewMazes) {
+    HWND window = Start(0);
+    ASSERT_NE(window, nullptr);
+    const ScreenPicture before = Settled();
+    PostMessageW(window, WM_DISPLAYCHANGE, 24,
+                 MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    EXPECT_TRUE(WaitUntil(5000, [&] {
+        return ScreenPicture().Shot().Pixels() != before.Shot().Pixels();
+    })) << "the picture stayed as it was";
+    const ScreenPicture after = Settled();
+    EXPECT_NE(after.Shot().Pixels(), before.Shot().Pixels()) << "the same maze again";
+    const RECT screen = VirtualScreen();
+    RECT r{};
+    GetWindowRect(window, &r);
+    EXPECT_TRUE(EqualRect(&r, &screen)) << "the window no longer covers the virtual screen";
+    for (const Monitor& m : Monitors()) {
+        const RECT inner{m.rect.left, m.rect.top, m.rect.right - 30, m.rect.bottom - 40};
+        EXPECT_GT(after.Drawn(inner), AreaOf(inner) / 2) << "no new maze on a monitor";
+    }
+    EXPECT_TRUE(saver_->Running());
+}
+
 // The picture as it was, after a window of another program covered part of every monitor
 // for a while and went away.
 TEST_F(MonitorsTest, AWindowPassingOverLeavesThePictureAsItWas) {
@@ -212,9 +235,16 @@ TEST_F(MonitorsTest, AWindowPassingOverLeavesThePictureAsItWas) {
         ASSERT_NE(cover, nullptr);
         covers.push_back(cover);
     }
-    PumpFor(800);
-    const ScreenPicture covered;
-    EXPECT_NE(covered.Shot().Pixels(), before.Shot().Pixels()) << "the covering windows showed";
+    // On top of the saver, which is topmost too, without taking the focus from it.
+    EXPECT_TRUE(WaitUntil(5000, [&] {
+        for (HWND cover : covers) {
+            SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        }
+        PumpFor(300);
+        return ScreenPicture().Shot().Pixels() != before.Shot().Pixels();
+    })) << "the covering windows never showed";
+    PumpFor(500);
     for (HWND cover : covers) {
         DestroyWindow(cover);
     }
