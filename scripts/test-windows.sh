@@ -5,14 +5,16 @@
 #   scripts/test-windows.sh [gtest options...]
 #
 # Environment: DISPLAY_NUM (X display to start, default: first free from 95), VG_DISPLAY (use
-# this running X display instead of starting Xvfb), VG_BUILD (build folder, default
-# build/mingw-x64), VG_TEST_TIMEOUT (seconds for the whole test program, default 600).
+# this running X display instead of starting Xvfb), VG_SCREEN (size of the started display,
+# default 1024x768x24), VG_BUILD (build folder, default build/mingw-x64), VG_SCR (the .scr to
+# test, default the one in the build folder), VG_TEST_TIMEOUT (seconds for the whole test
+# program, default 600).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 build=${VG_BUILD:-build/mingw-x64}
 tests_exe=$build/tests/windows/vindelgang-wintests.exe
-scr=$build/platform/win32/Vindelgang.scr
+scr=${VG_SCR:-$build/platform/win32/Vindelgang.scr}
 for f in "$tests_exe" "$scr"; do
     if [ ! -e "$f" ]; then
         echo "test-windows: $f is missing (build the mingw-x64 preset first)" >&2
@@ -37,7 +39,7 @@ if [ -n "${VG_DISPLAY:-}" ]; then
 else
     n=${DISPLAY_NUM:-95}
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    vg_xvfb_start "$n" 1024x768x24 || { echo "0 passed, 1 failed"; exit 1; }
+    vg_xvfb_start "$n" "${VG_SCREEN:-1024x768x24}" || { echo "0 passed, 1 failed"; exit 1; }
 fi
 vg_wine_prefix_init
 
