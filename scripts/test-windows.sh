@@ -7,8 +7,9 @@
 # Environment: DISPLAY_NUM (X display to start, default: first free from 95), VG_DISPLAY (use
 # this running X display instead of starting Xvfb), VG_SCREEN (size of the started display,
 # default 1024x768x24), VG_BUILD (build folder, default build/mingw-x64), VG_SCR (the .scr to
-# test, default the one in the build folder), VG_TEST_TIMEOUT (seconds for the whole test
-# program, default 600).
+# test, default the one in the build folder), VG_TEST_LOG (the log kept, default
+# wintests.log beside the test program), VG_TEST_TIMEOUT (seconds for the whole test program,
+# default 600).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,7 +47,7 @@ vg_wine_prefix_init
 # The programs run from Wine's Z: drive, so plain Unix paths turned into Z:\... work.
 to_win() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 
-log=$build/tests/windows/wintests.log
+log=${VG_TEST_LOG:-$build/tests/windows/wintests.log}
 timeout -k 10 "${VG_TEST_TIMEOUT:-600}" "$VG_WINE" "$(to_win "$tests_exe")" "$(to_win "$scr")" \
     --gtest_color=no "$@" 2>&1 | tr -d '\r' >"$log"
 rc=${PIPESTATUS[0]}

@@ -352,6 +352,10 @@ struct MessageCase {
     bool reachesSystem;
 };
 
+void PrintTo(const MessageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SystemMessageTest : public FullScreenTest, public testing::WithParamInterface<MessageCase> {};
 
 TEST_P(SystemMessageTest, ClosesOrNot) {

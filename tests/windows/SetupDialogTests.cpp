@@ -831,14 +831,15 @@ TEST_P(SetupDialogCheckTest, LoadsAndStoresItsSettingAlone) {
     std::string file = "[Vindelgang]\r\nSprog=English\r\n";
     std::map<std::string, std::string> expected;
     for (const CheckCase& other : CheckCases) {
-        const bool on = &other == &c;
+        const bool on = std::string(other.key) == c.key;
         file += std::string(other.key) + (on ? "=1\r\n" : "=0\r\n");
         expected[other.key] = on ? "1" : "0";
     }
     auto dialog = Open(file);
     ASSERT_TRUE(dialog);
     for (const CheckCase& other : CheckCases) {
-        EXPECT_EQ(dialog->Checked(other.check), &other == &c) << "the box of " << other.key;
+        EXPECT_EQ(dialog->Checked(other.check), std::string(other.key) == c.key)
+            << "the box of " << other.key;
     }
     SetupDialog::PostClick(dialog->OkButton());
     ExpectEnds("OK");
