@@ -4,7 +4,9 @@
 // colour once per image and back when the next image clears the screen.
 //
 // VG_SOAK_IMAGES sets how many images to watch (scripts/soak.sh; without it the test is skipped),
-// VG_SOAK_EVERY how many images lie between two samples (default: a tenth of them).
+// VG_SOAK_EVERY how many images lie between two samples (default: a tenth of them), and
+// VG_SOAK_WARMUP after how many images the sample comes that the later ones are held against
+// (default: the first sample).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -42,6 +44,7 @@ TEST(Soak, NoGrowthFromImageToImage) {
         GTEST_SKIP() << "run by scripts/soak.sh (VG_SOAK_IMAGES)";
     }
     const int every = std::max(1, EnvironmentNumber(L"VG_SOAK_EVERY", std::max(1, images / 10)));
+    const int warmup = std::max(every, EnvironmentNumber(L"VG_SOAK_WARMUP", every));
     RemoveSettingsFiles();
     WriteTextFile(UserSettingsPath(),
                   "[Vindelgang]\r\nHastighed=6\r\nPauseSek=0\r\nPauseMin=0\r\n"
@@ -53,7 +56,7 @@ TEST(Soak, NoGrowthFromImageToImage) {
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, saver.Id());
     ASSERT_NE(process, nullptr);
 
-    std::vector<ProcessUsage> samples;
+    std::vector<ProcessUsage> samples;  // from the warm-up on
     int counted = 0;
     bool solved = CornerSolved();
     const ULONGLONG start = GetTickCount64();
@@ -65,9 +68,12 @@ TEST(Soak, NoGrowthFromImageToImage) {
             ++counted;
             lastImage = GetTickCount64();
             if (counted % every == 0) {
-                samples.push_back(ReadProcessUsage(process, saver.Id()));
+                const ProcessUsage usage = ReadProcessUsage(process, saver.Id());
+                if (counted >= warmup) {
+                    samples.push_back(usage);
+                }
                 std::printf("soak: %5d images, %6.1f s: %s\n", counted,
-                            (GetTickCount64() - start) / 1000.0, Describe(samples.back()).c_str());
+                            (GetTickCount64() - start) / 1000.0, Describe(usage).c_str());
                 std::fflush(stdout);
             }
         }
@@ -88,9 +94,9 @@ TEST(Soak, NoGrowthFromImageToImage) {
         most.userObjects = std::max(most.userObjects, s.userObjects);
     }
     std::printf(
-        "soak: after %d images the most over the first sample: working set %+.2f MiB, "
+        "soak: after %d images the most over the sample then: working set %+.2f MiB, "
         "private %+.2f MiB, GDI %+d, USER %+d\n",
-        every, (double(most.workingSet) - double(first.workingSet)) / 1048576.0,
+        warmup, (double(most.workingSet) - double(first.workingSet)) / 1048576.0,
         (double(most.privateBytes) - double(first.privateBytes)) / 1048576.0,
         int(most.gdiObjects) - int(first.gdiObjects),
         int(most.userObjects) - int(first.userObjects));
