@@ -25,8 +25,13 @@ std::uint64_t PrivateCommitted(HANDLE process) {
 }
 
 // Wine keeps each process's GDI handles in a table that its process environment block points
-// to (GdiSharedHandleTable); an entry is in use while its type byte is set.
+// to (GdiSharedHandleTable); an entry, 24 bytes in either word size, is in use while its type
+// byte is set.
+#ifdef _WIN64
 constexpr std::size_t GdiTableOffsetInPeb = 0xF8;
+#else
+constexpr std::size_t GdiTableOffsetInPeb = 0x94;
+#endif
 constexpr std::size_t GdiEntrySize = 24;
 constexpr std::size_t GdiEntryTypeByte = 14;
 constexpr std::size_t GdiEntries = 0x10000;
