@@ -25,8 +25,10 @@ soak_windows() {
         warmup=10
     fi
     echo "== Windows soak: $images images under Wine" >&2
-    VG_SCREEN=${VG_SOAK_SCREEN:-320x240x24} VG_SOAK_IMAGES=$images VG_SOAK_EVERY=$every VG_SOAK_WARMUP=$warmup \
-        VG_TEST_TIMEOUT=${VG_SOAK_TIMEOUT:-3600} VG_TEST_LOG=${VG_BUILD:-build/mingw-x64}/tests/windows/soak.log \
+    VG_SCREEN=${VG_SOAK_SCREEN:-320x240x24} \
+        VG_SOAK_IMAGES=$images VG_SOAK_EVERY=$every VG_SOAK_WARMUP=$warmup \
+        VG_TEST_TIMEOUT=${VG_SOAK_TIMEOUT:-3600} \
+        VG_TEST_LOG=${VG_BUILD:-build/mingw-x64}/tests/windows/soak.log \
         scripts/test-windows.sh --gtest_filter='Soak.*'
 }
 
