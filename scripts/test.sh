@@ -13,12 +13,18 @@ echo "== native tests" >&2
 ctest --preset linux -j2 || status=1
 echo "== native tests under sanitizers" >&2
 ctest --preset linux-sanitize -j2 || status=1
-if [ -x scripts/test-windows.sh ]; then
-    echo "== Windows tests under Wine" >&2
-    scripts/test-windows.sh || status=1
+# The short soak and the several-monitor runs go first, so that the Windows tests' count
+# closes the output.
+if [ -x scripts/soak.sh ]; then
+    echo "== short soak" >&2
+    scripts/soak.sh --short || status=1
 fi
 if [ -x scripts/test-monitors.sh ]; then
     echo "== Windows tests with several monitors under Wine" >&2
     scripts/test-monitors.sh || status=1
+fi
+if [ -x scripts/test-windows.sh ]; then
+    echo "== Windows tests under Wine" >&2
+    scripts/test-windows.sh || status=1
 fi
 exit $status
