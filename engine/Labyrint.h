@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "config/Settings.h"
+#include "engine/PassageGrid.h"
 #include "engine/Random.h"
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
@@ -43,12 +44,6 @@ constexpr std::int32_t CandidateCapacity = 36;
 constexpr std::int32_t MaxKrumning = CandidateCapacity - 3;
 constexpr std::int32_t PaletteCapacity = 1537;
 constexpr std::uint8_t DeadMark = 9;
-
-struct TCell {
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    friend bool operator==(const TCell&, const TCell&) = default;
-};
 
 // Whether a grid of across x down cells (row and column 0 included) stays
 // within INT32_MAX entries, so that every index fits an int32.
@@ -84,6 +79,9 @@ class TCellGrid {
     }
     std::int32_t Across() const { return across_; }
     std::int32_t Down() const { return down_; }
+    std::int64_t MemoryBytes() const {
+        return static_cast<std::int64_t>(cells_.size() * sizeof(T));
+    }
 
   private:
     std::vector<T> cells_;
@@ -161,6 +159,8 @@ class TMaze {
     std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y,
                                           std::int32_t lastDirection);
     void GenerateStep(Canvas& canvas);
+    // Looks for a cell to carve on from (the step of a walk that is stuck).
+    void Hunt();
     // One move of the hunt's scan: along the row by dx, wrapping to the next row by dy.
     void AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx,
                            std::int32_t dy) const;
@@ -172,6 +172,9 @@ class TMaze {
     void SolveStep(Canvas& canvas);
     // The colour in which cell (x, y) was carved.
     TColor MazeColour(std::int32_t x, std::int32_t y) const;
+
+    // Bytes held by the per-cell grids (the canvas not included).
+    std::int64_t GridMemoryBytes() const;
 
     // A uniform integer in 0..n-1 from the maze's own generator.
     std::int32_t Random(std::int32_t n) { return Generator.Next(n); }
@@ -189,10 +192,11 @@ class TMaze {
     std::int32_t CellsAcross = 0;
     std::int32_t CellsDown = 0;
 
-    // Per-cell grids.
-    TCellGrid<std::uint8_t> PassageGrid;
+    // Per-cell grids. Palette indices are below PaletteCapacity, so 16 bits
+    // hold them and the sentinel -1 (not yet drawn).
+    TPassageGrid PassageGrid;
     TCellGrid<std::uint8_t> SolveGrid;
-    TCellGrid<std::int32_t> ColourIndexGrid;
+    TCellGrid<std::int16_t> ColourIndexGrid;
 
     // The candidate list shared by the generator and the solver.
     std::array<TCell, CandidateCapacity> Candidates{};
@@ -227,8 +231,6 @@ class TMaze {
     void StorePaletteColour(TColor colour);
     // Generation helpers.
     void Carve(Canvas& canvas);
-    bool HasUncarvedNeighbour(std::int32_t x, std::int32_t y) const;
-    void Hunt();
     // Solver helpers.
     void CountVisit(std::int32_t x, std::int32_t y);
     // Image-cycle helpers.
