@@ -71,20 +71,23 @@ double RunFloorImage(int width, int height) {
     return ProcessorSeconds() - start;
 }
 
-template <typename Run>
-auto LeastOf(int runs, Run run) {
-    auto best = run();
+// Engine and floor runs taken in turn, so that both meet the same load on the
+// machine; the least time of each.
+struct Pair {
+    EngineRun engine;
+    double floor = 0;
+};
+
+Pair LeastOfPairs(int runs, int width, int height) {
+    Pair best{RunEngineImage(width, height), RunFloorImage(width, height)};
     for (int i = 1; i < runs; ++i) {
-        const auto next = run();
-        if (next < best) {
-            best = next;
+        const EngineRun engine = RunEngineImage(width, height);
+        if (engine.seconds < best.engine.seconds) {
+            best.engine = engine;
         }
+        best.floor = std::min(best.floor, RunFloorImage(width, height));
     }
     return best;
-}
-
-bool operator<(const EngineRun& a, const EngineRun& b) {
-    return a.seconds < b.seconds;
 }
 
 // Per step, the least wall time over `runs` runs of the same image; the
@@ -127,14 +130,16 @@ WorstStep MeasureWorstStep(int width, int height, int runs) {
 
 int main() {
     using namespace vg;
-    const int runs = 3;
+    const int runs = 5;
     std::printf(
         "Whole images with 1-pixel cells and walls (seed %u), processor time, least of %d runs\n",
         Seed, runs);
-    const EngineRun hd = LeastOf(runs, [] { return RunEngineImage(1920, 1080); });
-    const double hdFloor = LeastOf(runs, [] { return RunFloorImage(1920, 1080); });
-    const EngineRun uhd = LeastOf(runs, [] { return RunEngineImage(3840, 2160); });
-    const double uhdFloor = LeastOf(runs, [] { return RunFloorImage(3840, 2160); });
+    const Pair hdPair = LeastOfPairs(runs, 1920, 1080);
+    const Pair uhdPair = LeastOfPairs(runs, 3840, 2160);
+    const EngineRun& hd = hdPair.engine;
+    const EngineRun& uhd = uhdPair.engine;
+    const double hdFloor = hdPair.floor;
+    const double uhdFloor = uhdPair.floor;
     std::printf("  %-10s %9s %10s %10s %8s\n", "area", "cells", "engine", "floor", "ratio");
     std::printf("  %-10s %9lld %8.1f ms %7.1f ms %7.2fx\n", "1920x1080",
                 static_cast<long long>(hd.cells), hd.seconds * 1e3, hdFloor * 1e3,

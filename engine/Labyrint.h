@@ -197,6 +197,9 @@ class TMaze {
     TPassageGrid PassageGrid;
     TCellGrid<std::uint8_t> SolveGrid;
     TCellGrid<std::int16_t> ColourIndexGrid;
+    // Whether SolveGrid holds only zeros since BeginImage allocated it, so
+    // that BeginSolve need not clear it again.
+    bool SolveGridClear = false;
 
     // The candidate list shared by the generator and the solver.
     std::array<TCell, CandidateCapacity> Candidates{};

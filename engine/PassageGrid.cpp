@@ -47,19 +47,15 @@ void TPassageGrid::Set(std::int32_t x, std::int32_t y, std::uint8_t value) {
     if (wasCarved == (value != 0) || !Contains(x, y)) {
         return;
     }
-    Refresh(x, y);
-    if (x > 1) {
-        Refresh(x - 1, y);
+    if (value == 0) {
+        Refresh(x, y);
+    } else if (HasUncarvedNeighbour(x, y)) {
+        open_.Insert(Position(x, y));
     }
-    if (y > 1) {
-        Refresh(x, y - 1);
-    }
-    if (y < down_) {
-        Refresh(x, y + 1);
-    }
-    if (x < across_) {
-        Refresh(x + 1, y);
-    }
+    Refresh(x - 1, y);
+    Refresh(x, y - 1);
+    Refresh(x, y + 1);
+    Refresh(x + 1, y);
 }
 
 bool TPassageGrid::HasUncarvedNeighbour(std::int32_t x, std::int32_t y) const {
@@ -72,10 +68,18 @@ bool TPassageGrid::IsOpen(std::int32_t x, std::int32_t y) const {
 }
 
 void TPassageGrid::Refresh(std::int32_t x, std::int32_t y) {
-    if (IsOpen(x, y)) {
-        open_.Insert(Position(x, y));
-    } else {
-        open_.Erase(Position(x, y));
+    if (!Contains(x, y)) {
+        return;
+    }
+    const std::int64_t position = Position(x, y);
+    // The common case, a neighbour carved next to an open cell, needs only the
+    // open cells checked.
+    if (open_.Contains(position)) {
+        if (At(x, y) == 0 || !HasUncarvedNeighbour(x, y)) {
+            open_.Erase(position);
+        }
+    } else if (At(x, y) != 0 && HasUncarvedNeighbour(x, y)) {
+        open_.Insert(position);
     }
 }
 

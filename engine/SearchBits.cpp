@@ -18,13 +18,20 @@ std::uint64_t BitOf(std::int64_t position) {
 
 void TSearchBits::Reset(std::int64_t size) {
     size_ = size < 0 ? 0 : size;
-    levels_.clear();
+    // The levels' memory is kept for the next set of a similar size.
+    std::size_t k = 0;
     std::int64_t words = WordsFor(size_);
-    levels_.emplace_back(static_cast<std::size_t>(words), 0);
-    while (words > 1) {
+    for (;; ++k) {
+        if (k == levels_.size()) {
+            levels_.emplace_back();
+        }
+        levels_[k].assign(static_cast<std::size_t>(words), 0);
+        if (words <= 1) {
+            break;
+        }
         words = WordsFor(words);
-        levels_.emplace_back(static_cast<std::size_t>(words), 0);
     }
+    levels_.resize(k + 1);
 }
 
 void TSearchBits::Insert(std::int64_t position) {
@@ -48,13 +55,6 @@ void TSearchBits::Erase(std::int64_t position) {
         }
         position >>= 6;
     }
-}
-
-bool TSearchBits::Contains(std::int64_t position) const {
-    if (position < 0 || position >= size_) {
-        return false;
-    }
-    return (levels_[0][static_cast<std::size_t>(position >> 6)] & BitOf(position)) != 0;
 }
 
 std::int64_t TSearchBits::NextFrom(std::int64_t position) const {

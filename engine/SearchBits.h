@@ -18,7 +18,10 @@ class TSearchBits {
 
     void Insert(std::int64_t position);
     void Erase(std::int64_t position);
-    bool Contains(std::int64_t position) const;
+    bool Contains(std::int64_t position) const {
+        return position >= 0 && position < size_ &&
+               (levels_[0][static_cast<std::size_t>(position >> 6)] >> (position & 63) & 1) != 0;
+    }
 
     // The smallest member >= position, or None.
     std::int64_t NextFrom(std::int64_t position) const;

@@ -31,7 +31,10 @@ TColor TMaze::MazeColour(std::int32_t x, std::int32_t y) const {
 void TMaze::BeginSolve(Canvas& canvas) {
     SolveStart = TCell{1, 1};
     SolveGoal = TCell{CellsAcross, CellsDown};
-    SolveGrid.Allocate(CellsAcross, CellsDown, 0);
+    if (!SolveGridClear || SolveGrid.Across() != CellsAcross || SolveGrid.Down() != CellsDown) {
+        SolveGrid.Allocate(CellsAcross, CellsDown, 0);
+    }
+    SolveGridClear = false;
     CurX = SolveStart.X;
     CurY = SolveStart.Y;
     LastDirection = 0;
