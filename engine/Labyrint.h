@@ -59,7 +59,9 @@ inline std::length_error CellGridTooLarge(std::int32_t across, std::int32_t down
 }
 
 // A per-cell grid indexed grid[x][y], x in 1..Across(), y in 1..Down(), in one
-// flat allocation (index 0 exists on both levels and is not used).
+// flat allocation (index 0 exists on both levels and is not used). Stored row
+// by row, as the passage grid and the canvas are, so that a move along a row
+// stays within the cache lines that every grid already has loaded.
 template <typename T>
 class TCellGrid {
   public:
@@ -70,9 +72,21 @@ class TCellGrid {
     void Allocate(std::int32_t across, std::int32_t down, T fill);
     void Release();
 
-    T* operator[](std::int32_t x) { return cells_.data() + static_cast<std::int64_t>(x) * stride_; }
-    const T* operator[](std::int32_t x) const {
-        return cells_.data() + static_cast<std::int64_t>(x) * stride_;
+    // Column x, indexed by y.
+    template <typename Cell>
+    class TColumn {
+      public:
+        TColumn(Cell* top, std::int64_t stride) : top_(top), stride_(stride) {}
+        Cell& operator[](std::int32_t y) const { return top_[y * stride_]; }
+
+      private:
+        Cell* top_;
+        std::int64_t stride_;
+    };
+
+    TColumn<T> operator[](std::int32_t x) { return TColumn<T>(cells_.data() + x, stride_); }
+    TColumn<const T> operator[](std::int32_t x) const {
+        return TColumn<const T>(cells_.data() + x, stride_);
     }
     bool Contains(std::int32_t x, std::int32_t y) const {
         return x >= 1 && x <= across_ && y >= 1 && y <= down_;
@@ -100,8 +114,8 @@ void TCellGrid<T>::Allocate(std::int32_t across, std::int32_t down, T fill) {
     if (!CellGridFits(across, down)) {
         throw CellGridTooLarge(across, down);
     }
-    const std::int64_t stride = static_cast<std::int64_t>(down) + 1;
-    const std::int64_t entries = (static_cast<std::int64_t>(across) + 1) * stride;
+    const std::int64_t stride = static_cast<std::int64_t>(across) + 1;
+    const std::int64_t entries = (static_cast<std::int64_t>(down) + 1) * stride;
     cells_.assign(static_cast<std::size_t>(entries), fill);
     stride_ = stride;
     across_ = across;

@@ -76,12 +76,17 @@ RasterCanvas::RasterCanvas(int width, int height) : width_(width), height_(heigh
 void RasterCanvas::SetPenMode(TPenMode) {}
 void RasterCanvas::SetPenStyle(TPenStyle) {}
 void RasterCanvas::SetPenWidth(int) {}
+// RGB colours pass as they are; only system colours need the table.
+TColor RasterCanvas::Rgb(TColor colour) {
+    return IsSystemColour(colour) ? ResolveColour(colour) : colour & 0x00FFFFFF;
+}
+
 void RasterCanvas::SetPenColor(TColor colour) {
-    penRgb_ = ResolveColour(colour);
+    penRgb_ = Rgb(colour);
 }
 void RasterCanvas::SetBrushStyle(TBrushStyle) {}
 void RasterCanvas::SetBrushColor(TColor colour) {
-    brushRgb_ = ResolveColour(colour);
+    brushRgb_ = Rgb(colour);
 }
 
 void RasterCanvas::FillBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -103,6 +108,12 @@ void RasterCanvas::FillInside(int x1, int y1, int x2, int y2, TColor rgb) {
     const std::uint8_t b = BlueOf(rgb);
     const std::size_t rowBytes = static_cast<std::size_t>(x2 - x1) * 3;
     std::uint8_t* first = PixelAt(x1, y1);
+    if (rowBytes == 3 && y2 - y1 == 1) {
+        first[0] = r;
+        first[1] = g;
+        first[2] = b;
+        return;
+    }
     // Narrow boxes (cells, walls, lines) pixel by pixel: a call per row would cost more.
     if (rowBytes <= 3 * 16) {
         for (int y = y1; y < y2; ++y) {
@@ -253,7 +264,7 @@ void RasterCanvas::LineTo(int x, int y) {
 }
 
 void RasterCanvas::SetPixel(int x, int y, TColor colour) {
-    PutPixel(x, y, ResolveColour(colour));
+    PutPixel(x, y, Rgb(colour));
 }
 
 TColor RasterCanvas::GetPixel(int x, int y) {

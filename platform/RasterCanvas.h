@@ -59,6 +59,7 @@ class RasterCanvas : public Canvas {
                                     3;
     }
     int GlyphScale() const;
+    static TColor Rgb(TColor colour);
 
     int width_;
     int height_;
