@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Long runs that look for growth: memory must not grow from image to image.
-# Not part of CI, which runs the short version (--short) of the native part as a ctest test.
+# Long runs that look for growth: memory and system objects must not grow from image to image.
+# Not part of CI, which runs the short version (--short): the Windows part through
+# scripts/test.sh, the native part as a ctest test.
 #
 #   scripts/soak.sh [--short] [--native|--windows|--all]
 #
-# Each part is a function of its own and uses builds made before (scripts/build.sh or
-# scripts/test.sh); --all (the default) runs every part this script has.
+# Each part is a function of its own; the builds come from scripts/build.sh (or
+# scripts/test.sh). --all (the default) runs both parts.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +18,7 @@ for arg in "$@"; do
     --native) parts=native ;;
     --windows) parts=windows ;;
     --all) parts=all ;;
-    -h | --help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "soak.sh: unknown argument $arg" >&2; exit 2 ;;
     esac
 done
@@ -106,8 +107,32 @@ soak_native() {
     return $status
 }
 
+# --- Windows: the 64-bit .scr under Wine ---------------------------------------------------
+# The saver at its fastest (Hastighed=6), no pause, 3 x 3-pixel cells, watched by the Windows
+# test program (test Soak.NoGrowthFromImageToImage): it counts the images from the screen and
+# samples the saver's working set, private memory and GDI and USER objects every 100 images
+# (every 5 in the short run); none may grow after the first 100 (10) images beyond the noise.
+# A small screen keeps an image short, so 1,000 images take minutes.
+soak_windows() {
+    local images=1000 every=100 warmup=100
+    if [ "$short" -eq 1 ]; then
+        images=50
+        every=5
+        warmup=10
+    fi
+    echo "== Windows soak: $images images under Wine" >&2
+    VG_SCREEN=${VG_SOAK_SCREEN:-320x240x24} \
+        VG_SOAK_IMAGES=$images VG_SOAK_EVERY=$every VG_SOAK_WARMUP=$warmup \
+        VG_TEST_TIMEOUT=${VG_SOAK_TIMEOUT:-3600} \
+        VG_TEST_LOG=${VG_BUILD:-build/mingw-x64}/tests/windows/soak.log \
+        scripts/test-windows.sh --gtest_filter='Soak.*'
+}
+
 status=0
 if [ "$parts" != windows ]; then
     soak_native || status=1
+fi
+if [ "$parts" != native ]; then
+    soak_windows || status=1
 fi
 exit $status

@@ -65,6 +65,7 @@ const Key kKeys[] = {
     {"LoesLabyrint", false},
     {"FarveStep", false},
     {"Krumning", false},
+    {"Skaerme", false},
 };
 
 struct Value {

@@ -96,7 +96,8 @@ SetupDialog::SetupDialog(HWND form, DWORD processId) : form_(form), processId_(p
         } else if (IsClass(w, TRACKBAR_CLASSW)) {
             sliders_.push_back(w);
         } else if (IsClass(w, L"ComboBox")) {
-            combo_ = w;
+            // The language box comes first on the About page, the monitor box after it.
+            (combo_ ? monitorBox_ : combo_) = w;
         } else if (IsSwatch(w)) {
             swatches_.push_back(w);
         } else if (IsClass(w, L"Button") || IsClass(w, L"Static")) {
@@ -138,6 +139,7 @@ SetupDialog::SetupDialog(HWND form, DWORD processId) : form_(form), processId_(p
     expect("sliders", sliders_.size(), SliderCount);
     expect("colour swatches", swatches_.size(), SwatchCount);
     expect("language boxes", combo_ ? 1 : 0, 1);
+    expect("monitor boxes", monitorBox_ ? 1 : 0, 1);
     problem_ = problem.str();
 }
 
@@ -231,14 +233,18 @@ int SetupDialog::LanguageSelection() const {
 }
 
 std::vector<std::wstring> SetupDialog::LanguageItems() const {
+    return ComboItems(combo_);
+}
+
+std::vector<std::wstring> ComboItems(HWND box) {
     // The system copies a combo box item's text back between processes itself.
     std::vector<std::wstring> items;
-    const int count = static_cast<int>(SendMessageW(combo_, CB_GETCOUNT, 0, 0));
+    const int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const LRESULT length = SendMessageW(combo_, CB_GETLBTEXTLEN, i, 0);
+        const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, i, 0);
         std::vector<wchar_t> buffer(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1,
                                     L'\0');
-        SendMessageW(combo_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
+        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
         items.emplace_back(buffer.data());
     }
     return items;
@@ -343,6 +349,28 @@ std::map<std::string, std::string> SectionValues(const std::string& fileText) {
         }
     }
     return values;
+}
+
+namespace {
+// The red, green and blue fields of the system's colour dialog.
+constexpr int ColourFieldIds[3] = {706, 707, 708};
+}  // namespace
+
+COLORREF ColourDialogRgb(HWND chooser) {
+    int channel[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        channel[i] = _wtoi(ControlText(GetDlgItem(chooser, ColourFieldIds[i])).c_str());
+    }
+    return RGB(channel[0], channel[1], channel[2]);
+}
+
+void SetColourDialogRgb(HWND chooser, COLORREF colour) {
+    const int channel[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    for (int i = 0; i < 3; ++i) {
+        const std::wstring text = std::to_wstring(channel[i]);
+        SendMessageW(GetDlgItem(chooser, ColourFieldIds[i]), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(text.c_str()));
+    }
 }
 
 }  // namespace vg::test

@@ -26,7 +26,7 @@ auto WrittenFields(const vg::TSettings& s) {
                     s.FeltSizeLodret, s.VaegTykkelse, s.BaggrundFelt, s.BaggrundVaeg,
                     s.ForgrundFelt, s.ForgrundVaeg, s.LoesFarve, s.TegnLabyrintBaggrund,
                     s.Hastighed, s.MultiFarver, s.VisFarverNotGraa, s.SammenhaengendeFarver,
-                    s.LoesLabyrint, s.FarveStep, s.Krumning);
+                    s.LoesLabyrint, s.FarveStep, s.Krumning, s.Skaerme);
 }
 
 // Read but never written: a file keeps their lines, so a record read in full and
