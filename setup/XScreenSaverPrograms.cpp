@@ -134,10 +134,18 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
     if (last > header) {
         // Our line goes before the value's last line, continued into it; the lines
         // around it stay as they are.
-        const std::string_view indent =
-            LeadingBlanks(lines[last - 1 > header ? last - 1 : last].Body);
+        // Indented like the entry after it, or the one before when the list ends blank.
+        std::string_view indent = "\t\t";
+        for (const std::size_t neighbour : {last, last - 1}) {
+            const std::string_view blanks = LeadingBlanks(lines[neighbour].Body);
+            if (neighbour > header && !blanks.empty() &&
+                blanks.size() < lines[neighbour].Body.size()) {
+                indent = blanks;
+                break;
+            }
+        }
         text.append(fileText.substr(0, starts[last]));
-        text.append(indent.empty() ? std::string_view("\t\t") : indent);
+        text.append(indent);
         text.append(entry);
         text.append(" \\n\\");
         text.append(lineEnd);
