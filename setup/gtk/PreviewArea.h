@@ -1,10 +1,11 @@
-// The live preview: a small maze drawn with the dialog's values as they are being
-// edited, shown in a drawing area and ticked by a GLib timeout.
+// The live preview on screen: the portable TLivePreview's canvas shown in a GTK
+// drawing area through a cairo image surface, ticked by a GLib timeout.
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include "config/Settings.h"
+#include "setup/LivePreview.h"
 
 namespace vg::gtk {
 
@@ -20,7 +21,14 @@ class TPreviewArea {
     void Follow(const TSettings& values);
 
   private:
+    static gboolean OnTimeout(gpointer self);
+    static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, TPreviewArea* self);
+    void CopyCanvasToSurface();
+
+    TLivePreview preview_;
     GtkWidget* area_ = nullptr;
+    cairo_surface_t* surface_ = nullptr;
+    guint timer_ = 0;
 };
 
 }  // namespace vg::gtk

@@ -441,13 +441,14 @@ class ColourChooser(SettingsTest):
 
 
 def wall_pitch(width, height, rgb, background):
-    """The distance between the maze's horizontal walls: rows that are mostly the
-    background colour, measured from the first such row to the last."""
+    """The distance between the maze's horizontal walls, from the first to the last:
+    in a wall row the background shows wherever no passage crosses (a third of the
+    row and more), in a row of cells only in the walls between them."""
     rows = []
     for y in range(height):
         row = rgb[y * width * 3:(y + 1) * width * 3]
         same = sum(1 for x in range(0, width * 3, 3) if row[x:x + 3] == background)
-        rows.append(same > width * 0.5)
+        rows.append(same > width * 0.3)
     starts = [y for y in range(1, height) if rows[y] and not rows[y - 1]]
     if len(starts) < 2:
         return None
