@@ -20,6 +20,8 @@ export DISPLAY=":$(cat "$display_file")"
 # The colour chooser's buttons are found by their English names.
 export LC_ALL=C.UTF-8 LANGUAGE=
 unset GTK_MODULES NO_AT_BRIDGE
+# Under the sanitizers the toolkit's own caches would count as leaks at exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # The system's Python, where the accessibility bindings are installed.
 dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \
     "$here/settings_ui_test.py" "$@" 2>&1 |

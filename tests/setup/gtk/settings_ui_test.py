@@ -186,10 +186,13 @@ class SettingsProgram:
         x, y, w, h = self.extents(accessible)
         xdotool("mousemove", x + w // 2, y + h // 2, "click", 1)
 
+    PAGES = ["Options1TabSheet", "Options2TabSheet", "AboutTabSheet"]
+
     def show_page(self, index):
-        tab = self.control("SetupPageControl")[index]
-        self.click(tab)
-        wait_for(lambda: tab.getState().contains(pyatspi.STATE_SELECTED), "page %d" % index)
+        # The tabs are asked for afresh: a tab's accessible object may be replaced.
+        self.click(self.control("SetupPageControl")[index])
+        page = self.control(self.PAGES[index])
+        wait_for(lambda: page.getState().contains(pyatspi.STATE_SHOWING), "page %d" % index)
 
     def press(self, name):
         self.click(self.control(name))
@@ -472,11 +475,15 @@ class Preview(SettingsTest):
                        loaded=("VandretFeltSizeSpinEdit", 10))
         black = b"\x00\x00\x00"
         pitch = wait_for(lambda: wall_pitch(*p.capture("PreviewArea"), black) == 12,
-                         "walls 12 pixels apart")
+                         "walls 12 pixels apart", timeout=20)
         self.assertTrue(pitch)
         p.type_into("LodretFeltSizeSpinEdit", "25")
-        wait_for(lambda: wall_pitch(*p.capture("PreviewArea"), black) == 27,
-                 "walls 27 pixels apart")
+        pitches = []
+        try:
+            wait_for(lambda: pitches.append(wall_pitch(*p.capture("PreviewArea"), black))
+                     or pitches[-1] == 27, "walls 27 pixels apart", timeout=20)
+        finally:
+            print("wall pitches seen:", pitches[-3:], "field:", p.value("LodretFeltSizeSpinEdit"))
 
 
 class TestButton(SettingsTest):
