@@ -71,6 +71,11 @@ class _Event(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+def screen_pixel(x, y):
+    return subprocess.run(["/usr/bin/import", "-window", "root", "-crop", f"1x1+{x}+{y}",
+                           "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+
+
 def window_titles(pattern):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
                            capture_output=True, text=True).stdout.split()
@@ -124,8 +129,8 @@ def read_bytes(path):
 class SettingsProgram:
     """One run of the program with its own HOME and configuration folder."""
 
-    def __init__(self, env):
-        self.proc = subprocess.Popen([PROGRAM], env=env)
+    def __init__(self, program, env):
+        self.proc = subprocess.Popen([program], env=env)
         self.app = wait_for(self._find_app, "the program on the accessibility bus")
         self.frame = wait_for(lambda: self._child_frame("Vindelgang Setup"), "the window")
         self._ids = {}
@@ -243,11 +248,14 @@ class SettingsTest(unittest.TestCase):
         os.makedirs(self.home)
         self.file = os.path.join(self.config, "vindelgang", "Vindelgang.ini")
         self.hack_log = os.path.join(self.folder, "hack")
+        # A copy of the program, with the hack it runs beside it (where it looks first).
         bin_folder = os.path.join(self.folder, "bin")
         os.makedirs(bin_folder)
-        os.symlink(STAND_IN_HACK, os.path.join(bin_folder, "vindelgang"))
+        self.program_copy = os.path.join(bin_folder, "vindelgang-settings")
+        shutil.copy2(PROGRAM, self.program_copy)
+        self.hack = os.path.join(bin_folder, "vindelgang")
+        os.symlink(STAND_IN_HACK, self.hack)
         self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.config,
-                        PATH=bin_folder + ":" + os.environ["PATH"],
                         VG_STAND_IN_LOG=self.hack_log)
         self.program = None
 
@@ -260,7 +268,7 @@ class SettingsTest(unittest.TestCase):
         """Starts the program on the given file and waits until it shows its values."""
         if file_text is not None:
             write_bytes(self.file, file_text)
-        self.program = SettingsProgram(self.env)
+        self.program = SettingsProgram(self.program_copy, self.env)
         if loaded:
             name, value = loaded
             wait_for(lambda: self.program.value(name) == value, "the file's values")
@@ -506,6 +514,25 @@ class TestButton(SettingsTest):
         p.press("AnnullerButton")
         self.assertEqual(p.wait_exit(), 0)
         self.assertEqual(read_bytes(self.file), file_text.encode(), "Test writes no settings")
+
+
+    @unittest.skipUnless(HACK, "the hack is not built")
+    def test_test_runs_the_real_hack_and_a_key_ends_it(self):
+        os.remove(self.hack)
+        os.symlink(HACK, self.hack)
+        # A red background shows where the hack covers the screen beyond the window.
+        p = self.start(ini({"Baggrundsfarve": "$000000FF", "FeltSizeVandret": 12}),
+                       loaded=("VandretFeltSizeSpinEdit", 12))
+        corner = (3, 896)
+        self.assertEqual(screen_pixel(*corner), b"\x00\x00\x00")
+        p.press("TestButton")
+        wait_for(lambda: screen_pixel(*corner) == b"\xff\x00\x00", "the hack's full-screen window")
+        self.assertFalse(p.sensitive())
+        xdotool("key", "space")
+        wait_for(lambda: p.sensitive(), "the window to take input again", timeout=15)
+        wait_for(lambda: screen_pixel(*corner) == b"\x00\x00\x00", "the hack's window to go")
+        p.press("AnnullerButton")
+        self.assertEqual(p.wait_exit(), 0)
 
 
 class XScreenSaverButton(SettingsTest):
