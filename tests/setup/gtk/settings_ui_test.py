@@ -194,10 +194,18 @@ class SettingsProgram:
     PAGES = ["Options1TabSheet", "Options2TabSheet", "AboutTabSheet"]
 
     def show_page(self, index):
-        # The tabs are asked for afresh: a tab's accessible object may be replaced.
-        self.click(self.control("SetupPageControl")[index])
+        # Tabs move when their captions change and the window lays itself out anew
+        # a moment later: a click that lands on the old place is made again.
         page = self.control(self.PAGES[index])
-        wait_for(lambda: page.getState().contains(pyatspi.STATE_SHOWING), "page %d" % index)
+        for _ in range(5):
+            if page.getState().contains(pyatspi.STATE_SHOWING):
+                return
+            self.click(self.control("SetupPageControl")[index])
+            try:
+                wait_for(lambda: page.getState().contains(pyatspi.STATE_SHOWING), "", 2.0)
+            except AssertionError:
+                pass
+        raise AssertionError("page %d does not show" % index)
 
     def press(self, name):
         self.click(self.control(name))
