@@ -425,6 +425,10 @@ gboolean TSettingsWindow::OnDelete(GtkWidget*, GdkEvent*, TSettingsWindow*) {
 
 void TSettingsWindow::OnDestroy(GtkWidget*, TSettingsWindow* self) {
     self->closed_ = true;
+    // While the pages are taken down, the accessibility bridge asks each removed page
+    // for its tab's label, which GTK then reports as a critical error; without tabs
+    // shown it does not ask.
+    gtk_notebook_set_show_tabs(GTK_NOTEBOOK(self->widgets_[SetupPageControl]), FALSE);
     self->preview_.reset();
     self->Guarded([self] { self->dialog_.FormClose(); });
     gtk_main_quit();
