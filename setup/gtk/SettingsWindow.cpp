@@ -28,10 +28,13 @@ namespace {
 constexpr char ControlKey[] = "vg-control";
 constexpr int DanishLanguage = 1;
 
-// The About page's heading font; the serif fallbacks stand in where the first is missing.
-constexpr char TitleCss[] =
-    ".vg-title { font-family: \"Times New Roman\", \"Liberation Serif\", serif;"
-    " font-weight: bold; font-size: 19px; color: #0000ff; }";
+// The About page's heading font from the control table (a negative height is the
+// character height in pixels); the serif fallbacks stand in where the first is missing.
+std::string TitleCss() {
+    return ".vg-title { font-family: \"" + std::string(TitleFontName) +
+           "\", \"Liberation Serif\", serif; font-weight: bold; font-size: " +
+           std::to_string(-TitleFontHeight) + "px; color: #0000ff; }";
+}
 
 TControlId ControlOfWidget(GtkWidget* widget) {
     return static_cast<TControlId>(
@@ -45,7 +48,7 @@ void NameForAccessibility(GtkWidget* widget, std::string_view name) {
 
 void InstallTitleStyle() {
     GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, TitleCss, -1, nullptr);
+    gtk_css_provider_load_from_data(css, TitleCss().c_str(), -1, nullptr);
     gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(css);

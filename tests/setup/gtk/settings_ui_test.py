@@ -342,6 +342,17 @@ class ShowsTheFile(SettingsTest):
         self.assertEqual(p.caption("SprogComboBox"), "English")
         self.expect_captions(p, ENGLISH, ENGLISH_TABS, ENGLISH_GROUPS)
 
+    def test_a_language_neither_item_names_selects_none_and_shows_english(self):
+        p = self.start(ini({"Sprog": "Deutsch", "FeltSizeVandret": 16}),
+                       loaded=("VandretFeltSizeSpinEdit", 16))
+        self.assertEqual(p.caption("SprogComboBox"), "")
+        self.expect_captions(p, ENGLISH, ENGLISH_TABS, ENGLISH_GROUPS)
+        p.press("OKButton")
+        self.assertEqual(p.wait_exit(), 0)
+        self.assertEqual(read_bytes(self.file),
+                         self.reference({"Sprog": "", "FeltSizeVandret": 16},
+                                        ini({"Sprog": "Deutsch", "FeltSizeVandret": 16})))
+
     def test_a_bad_colour_is_reported_and_the_designed_values_stay(self):
         p = self.start(ini({"Sprog": "English", "PauseSek": 30, "Baggrundsfarve": "red",
                             "FeltSizeVandret": 40}), loaded=None)
@@ -392,6 +403,12 @@ class Saving(SettingsTest):
         record = {"Sprog": "Dansk", "PauseSek": 60, "FeltSizeVandret": 100,
                   "FeltSizeLodret": 33, "BeholdForrige": 1, "MultiFarver": 0, "Krumning": 30}
         self.assertEqual(read_bytes(self.file), self.reference(record, self.USER_FILE))
+
+    def test_an_emptied_field_stores_the_low_end_of_its_range(self):
+        p = self.start()
+        p.type_into("BilledePauseSekSpinEdit", "", then="Return")
+        self.assertEqual(p.wait_exit(), 0)
+        self.assertEqual(read_bytes(self.file), self.reference({"PauseSek": 0}))
 
     def test_ok_creates_the_file_with_the_defaults(self):
         p = self.start()
