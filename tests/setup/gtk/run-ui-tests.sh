@@ -23,7 +23,7 @@ unset GTK_MODULES NO_AT_BRIDGE
 # Under the sanitizers the toolkit's own caches would count as leaks at exit.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # The system's Python, where the accessibility bindings are installed.
-dbus-run-session -- /usr/bin/python3 -W ignore::DeprecationWarning \
+dbus-run-session -- /usr/bin/python3 -u -W ignore::DeprecationWarning \
     "$here/settings_ui_test.py" "$@" 2>&1 |
-    grep -v -e "^dbus-daemon\[" -e "^SpiRegistry daemon"
+    grep --line-buffered -v -e "^dbus-daemon\[" -e "^SpiRegistry daemon"
 exit "${PIPESTATUS[0]}"

@@ -8,6 +8,7 @@ variables: VG_SETTINGS_PROGRAM, VG_WRITE_SETTINGS (the reference writer),
 VG_STAND_IN_HACK and, when the real hack is built, VG_HACK.
 """
 import ctypes
+import faulthandler
 import os
 import shutil
 import subprocess
@@ -131,7 +132,8 @@ class SettingsProgram:
 
     def __init__(self, program, env):
         self.proc = subprocess.Popen([program], env=env)
-        self.app = wait_for(self._find_app, "the program on the accessibility bus")
+        # The first program of a session waits for the accessibility bus to start.
+        self.app = wait_for(self._find_app, "the program on the accessibility bus", 30)
         self.frame = wait_for(lambda: self._child_frame("Vindelgang Setup"), "the window")
         self._ids = {}
 
@@ -477,18 +479,29 @@ class ColourChooser(SettingsTest):
 
 
 def wall_pitch(width, height, rgb, background):
-    """The distance between the maze's horizontal walls, from the first to the last:
-    in a wall row the background shows wherever no passage crosses (a third of the
-    row and more), in a row of cells only in the walls between them."""
-    rows = []
+    """The distance between the maze's horizontal walls: the period of the number of
+    background pixels per row, which is high in wall rows (wherever no passage
+    crosses) and low in rows of cells. Rows wholly of the background (the outer wall,
+    the margin) say nothing about the period and are left out."""
+    counts = []
     for y in range(height):
         row = rgb[y * width * 3:(y + 1) * width * 3]
-        same = sum(1 for x in range(0, width * 3, 3) if row[x:x + 3] == background)
-        rows.append(same > width * 0.3)
-    starts = [y for y in range(1, height) if rows[y] and not rows[y - 1]]
-    if len(starts) < 2:
+        counts.append(sum(1 for x in range(0, width * 3, 3) if row[x:x + 3] == background))
+    inner = [c for c in counts if c < width]
+    if len(inner) < 8:
         return None
-    return (starts[-1] - starts[0]) / (len(starts) - 1)
+    mean = sum(inner) / len(inner)
+    signal = [c - mean if c < width else 0.0 for c in counts]
+
+    def correlation(lag):
+        pairs = [signal[y] * signal[y + lag] for y in range(height - lag)]
+        return sum(pairs) / len(pairs)
+
+    lags = range(4, height // 2)
+    best = max(correlation(lag) for lag in lags)
+    if best <= 0:
+        return None
+    return next(lag for lag in lags if correlation(lag) >= 0.8 * best)
 
 
 class Preview(SettingsTest):
@@ -553,6 +566,7 @@ class TestButton(SettingsTest):
         p.press("TestButton")
         wait_for(lambda: screen_pixel(*corner) == b"\xff\x00\x00", "the hack's full-screen window")
         self.assertFalse(p.sensitive())
+        time.sleep(0.5)  # the window shows before it may have asked for the keys
         xdotool("key", "space")
         wait_for(lambda: p.sensitive(), "the window to take input again", timeout=15)
         wait_for(lambda: screen_pixel(*corner) == b"\x00\x00\x00", "the hack's window to go")
@@ -590,4 +604,6 @@ class XScreenSaverButton(SettingsTest):
 
 
 if __name__ == "__main__":
+    # A hang shows where it is stuck before the test's time runs out.
+    faulthandler.dump_traceback_later(240, exit=True)
     unittest.main(verbosity=2)
