@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-8}
-scr=${VG_SCR:-build/mingw-x64/platform/win32/Vindelgang.scr}
+scr=${VG_SCR:-build/mingw-x64/saver/win32/Vindelgang.scr}
 if [ "${VG_SKIP_BUILD:-0}" != 1 ]; then
     scripts/install-deps.sh
     scripts/build.sh linux mingw-x64

@@ -99,13 +99,6 @@ TGridLayout GridLayoutOf(TControlId container) {
     return layout;
 }
 
-std::span<const std::string_view> ComboBoxItems(TControlId control) {
-    if (control == SprogComboBox) {
-        return LanguageItems;
-    }
-    return {};
-}
-
 std::string UnderlineMnemonic(std::string_view caption) {
     std::string out;
     for (std::size_t i = 0; i < caption.size(); ++i) {

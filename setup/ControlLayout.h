@@ -3,7 +3,6 @@
 // decide which controls share a row or a column, the toolkit decides the sizes.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,9 +34,6 @@ struct TGridLayout {
 // lie within a few pixels form one column, top edges likewise one row; a control
 // spans every column that starts before its right edge.
 TGridLayout GridLayoutOf(TControlId container);
-
-// The items of a drop-down list, in order.
-std::span<const std::string_view> ComboBoxItems(TControlId control);
 
 // A caption with its "&" accelerator mark as toolkits that mark it with "_" want
 // it: "&Annuller" -> "_Annuller", "&&" -> "&", a literal "_" doubled.

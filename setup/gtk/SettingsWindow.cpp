@@ -293,7 +293,8 @@ GtkWidget* TSettingsWindow::CreateControl(const TControlSpec& control) {
             break;
         case TControlKind::ComboBox:
             widget = gtk_combo_box_text_new();
-            for (const std::string_view item : ComboBoxItems(control.Id)) {
+            // The designed items are the Danish ones, as the designed captions are.
+            for (const std::string_view item : ComboBoxItems(control.Id, DanishLanguage)) {
                 gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(widget),
                                                std::string(item).c_str());
             }
@@ -560,6 +561,22 @@ TColor TSettingsWindow::SwatchColour(TControlId control) {
 void TSettingsWindow::SelectItem(TControlId control, int index) {
     loading_ = true;
     gtk_combo_box_set_active(GTK_COMBO_BOX(widgets_[control]), index);
+    loading_ = false;
+}
+
+int TSettingsWindow::SelectedItem(TControlId control) {
+    return gtk_combo_box_get_active(GTK_COMBO_BOX(widgets_[control]));
+}
+
+void TSettingsWindow::SetItems(TControlId control, const std::vector<std::string_view>& items) {
+    GtkComboBoxText* box = GTK_COMBO_BOX_TEXT(widgets_[control]);
+    loading_ = true;
+    const int selected = gtk_combo_box_get_active(GTK_COMBO_BOX(box));
+    gtk_combo_box_text_remove_all(box);
+    for (const std::string_view item : items) {
+        gtk_combo_box_text_append_text(box, std::string(item).c_str());
+    }
+    gtk_combo_box_set_active(GTK_COMBO_BOX(box), selected);
     loading_ = false;
 }
 

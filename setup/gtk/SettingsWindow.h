@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "setup/SetupDialog.h"
 
@@ -41,6 +43,8 @@ class TSettingsWindow final : private SetupView, private SetupServices {
     void SetSwatchColour(TControlId control, TColor colour) override;
     TColor SwatchColour(TControlId control) override;
     void SelectItem(TControlId control, int index) override;
+    int SelectedItem(TControlId control) override;
+    void SetItems(TControlId control, const std::vector<std::string_view>& items) override;
     void CloseForm() override;
     void FocusForm() override;
 

@@ -92,22 +92,18 @@ TEST(GridLayoutOf, TheFormKeepsOkAndAnnullerApartFromTest) {
     EXPECT_EQ(layout.GapBeforeColumn, std::vector<int>{1});
 }
 
-TEST(GridLayoutOf, AboutPageHeadingsSpanAndTheLanguageBoxStaysAtTheBottom) {
+TEST(GridLayoutOf, AboutPageHeadingsSpanAndTheDropDownsStayAtTheBottom) {
     const TGridLayout layout = GridLayoutOf(AboutTabSheet);
     auto places = PlacesOf(layout);
     EXPECT_EQ(places[CopyrightLabel].ColumnSpan, 2);
     EXPECT_EQ(places[VaelgSprogLabel].Column, 0);
     EXPECT_EQ(places[SprogComboBox].Column, 1);
     EXPECT_EQ(places[SprogComboBox].Row, places[VaelgSprogLabel].Row);
-    EXPECT_EQ(layout.GapBeforeRow, std::vector<int>{places[SprogComboBox].Row});
-}
-
-TEST(ComboBoxItems, TheLanguageBoxListsBothLanguages) {
-    const auto items = ComboBoxItems(SprogComboBox);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0], "Dansk");
-    EXPECT_EQ(items[1], "English");
-    EXPECT_TRUE(ComboBoxItems(OKButton).empty());
+    EXPECT_EQ(places[SkaermeComboBox].Row, places[SkaermeLabel].Row);
+    EXPECT_EQ(places[SprogComboBox].Row, places[SkaermeComboBox].Row + 1);
+    EXPECT_EQ(places[SkaermeComboBox].Row, layout.Rows - 2);
+    // The gap comes before the first drop-down's row, after the headings.
+    EXPECT_EQ(layout.GapBeforeRow, std::vector<int>{places[SkaermeComboBox].Row});
 }
 
 TEST(Mnemonics, AmpersandMarksBecomeUnderscores) {

@@ -29,7 +29,7 @@ DANISH = {
     "SolveCheckBox": "Løs labyrint", "VandretFeltSizeLabel": "Vandret felt størrelse",
     "BaggrundVaegButton": "Baggrund væg", "HastighedHurtigLabel": "Hurtig",
     "MultiFarverCheckBox": "Multi-farver/multi-gråtoner (ellers kun den valgte farve)",
-    "AddToXScreenSaverButton": "Føj til XScreenSaver",
+    "AddToXScreenSaverButton": "Føj til XScreenSaver", "SkaermeLabel": "Skærme:",
 }
 ENGLISH = {
     "OKButton": "Ok", "AnnullerButton": "Cancel", "TestButton": "Test",
@@ -37,10 +37,14 @@ ENGLISH = {
     "SolveCheckBox": "Solve labyrinth", "VandretFeltSizeLabel": "Horizontal size",
     "BaggrundVaegButton": "Backgr. border", "HastighedHurtigLabel": "Fast",
     "MultiFarverCheckBox": "Multi-colours/multi-grays (else only the chosen colour)",
-    "AddToXScreenSaverButton": "Add to XScreenSaver",
+    "AddToXScreenSaverButton": "Add to XScreenSaver", "SkaermeLabel": "Monitors:",
 }
 DANISH_TABS = ["Indstillinger 1", "Indstillinger 2", "Om"]
 ENGLISH_TABS = ["Settings 1", "Settings 2", "About"]
+DANISH_MONITOR_ITEMS = ["En labyrint på hver skærm", "Én labyrint over alle skærme",
+                        "Kun den primære skærm"]
+ENGLISH_MONITOR_ITEMS = ["One maze on each monitor", "One maze across all monitors",
+                         "Primary monitor only"]
 # Group boxes show their caption as the panel's name.
 DANISH_GROUPS = {"StoerrelseGroupBox": "Størrelse", "KrumningGroupBox": "Labyrint krumning"}
 ENGLISH_GROUPS = {"StoerrelseGroupBox": "Size", "KrumningGroupBox": "Labyrinth bending"}
@@ -178,6 +182,11 @@ class SettingsProgram:
     def swatch(self, name):
         return self.control(name).description
 
+    def items(self, name):
+        """A drop-down list's items (its menu's, in order)."""
+        menu = self.control(name)[0]
+        return [item.name for item in menu]
+
     def tabs(self):
         return [tab.name for tab in self.control("SetupPageControl")]
 
@@ -300,6 +309,8 @@ class SettingsTest(unittest.TestCase):
         for name, caption in captions.items():
             self.assertEqual(p.caption(name), caption, name)
         self.assertEqual(p.tabs(), tabs)
+        self.assertEqual(p.items("SkaermeComboBox"),
+                         DANISH_MONITOR_ITEMS if tabs == DANISH_TABS else ENGLISH_MONITOR_ITEMS)
         for name, caption in groups.items():
             self.assertEqual(p.caption(name), caption, name)
 
@@ -316,7 +327,7 @@ class ShowsTheFile(SettingsTest):
             "Sprog": "dansk", "PauseSek": 75, "PauseMin": -4, "Baggrundsfarve": "$00336699",
             "BeholdForrige": 1, "FeltSizeVandret": 500, "FeltSizeLodret": 0,
             "VaegTykkelse": 7, "BaggrundFelt": "$00000080", "LoesFarve": "$80000008",
-            "Hastighed": 9, "MultiFarver": 0, "FarveStep": 0, "Krumning": 31,
+            "Hastighed": 9, "MultiFarver": 0, "FarveStep": 0, "Krumning": 31, "Skaerme": 2,
         }), loaded=("VandretFeltSizeSpinEdit", 100))
         expected_values = {
             "BilledePauseSekSpinEdit": 60, "BilledePauseMinSpinEdit": 0,
@@ -334,6 +345,7 @@ class ShowsTheFile(SettingsTest):
         self.assertEqual(p.swatch("BaggrundFeltShape"), "#800000")
         self.assertEqual(p.swatch("SolveFarveShape"), "#000000")  # system colour 8, window text
         self.assertEqual(p.caption("SprogComboBox"), "Dansk")
+        self.assertEqual(p.caption("SkaermeComboBox"), "Kun den primære skærm")
         self.expect_captions(p, DANISH, DANISH_TABS, DANISH_GROUPS)
 
     def test_no_file_shows_the_defaults_in_english(self):
@@ -389,7 +401,7 @@ class Captions(SettingsTest):
 
 class Saving(SettingsTest):
     USER_FILE = ("; kept as it is\r\n[Vindelgang]\r\nSprog=dansk\r\nPauseSek=75\r\n"
-                 "FeltSizeVandret=20\r\nEgenNoegle=behold mig\r\nKrumning=31\r\n"
+                 "FeltSizeVandret=20\r\nEgenNoegle=behold mig\r\nKrumning=31\r\nSkaerme=9\r\n"
                  "[Andet]\r\nx=1\r\n")
 
     def test_ok_writes_what_write_settings_writes_for_the_values_shown(self):
@@ -403,7 +415,8 @@ class Saving(SettingsTest):
         p.type_into("VandretFeltSizeSpinEdit", "500", then="Return")
         self.assertEqual(p.wait_exit(), 0)
         record = {"Sprog": "Dansk", "PauseSek": 60, "FeltSizeVandret": 100,
-                  "FeltSizeLodret": 33, "BeholdForrige": 1, "MultiFarver": 0, "Krumning": 30}
+                  "FeltSizeLodret": 33, "BeholdForrige": 1, "MultiFarver": 0, "Krumning": 30,
+                  "Skaerme": 0}
         self.assertEqual(read_bytes(self.file), self.reference(record, self.USER_FILE))
 
     def test_an_emptied_field_stores_the_low_end_of_its_range(self):
