@@ -1,0 +1,65 @@
+#include "saver/MazeScene.h"
+
+#include <algorithm>
+
+namespace vg {
+
+SceneMaze::SceneMaze(const TSettings& settings, const TRect& area, std::uint32_t seed,
+                     std::int32_t bitsPerPixel, std::optional<std::int64_t> stepLimit)
+    : Area(area),
+      Surface(area.Right - area.Left, area.Bottom - area.Top),
+      Tracked(Surface),
+      Engine(settings, seed, bitsPerPixel),
+      Animation(Engine, settings, Tracked, stepLimit) {
+    Animation.Start(Surface.Width(), Surface.Height());
+}
+
+MazeScene::MazeScene(const TSettings& settings, const std::vector<TRect>& areas,
+                     const std::vector<std::uint32_t>& seeds, std::int32_t bitsPerPixel,
+                     std::optional<std::int64_t> stepLimit) {
+    for (std::size_t i = 0; i < areas.size() && i < seeds.size(); ++i) {
+        const TRect& area = areas[i];
+        if (area.Right > area.Left && area.Bottom > area.Top) {
+            mazes_.push_back(
+                std::make_unique<SceneMaze>(settings, area, seeds[i], bitsPerPixel, stepLimit));
+        }
+    }
+}
+
+void MazeScene::Tick(TDateTime now) {
+    for (auto& maze : mazes_) {
+        maze->Animation.Tick(now);
+    }
+}
+
+bool MazeScene::Animating(TDateTime now) const {
+    return std::any_of(mazes_.begin(), mazes_.end(),
+                       [now](const auto& maze) { return maze->Animation.Animating(now); });
+}
+
+std::vector<TRect> OneMazePerMonitor(const std::vector<TRect>& monitors, const TRect& screen) {
+    std::vector<TRect> areas;
+    for (const TRect& monitor : monitors) {
+        const TRect clipped{std::max(monitor.Left, screen.Left), std::max(monitor.Top, screen.Top),
+                            std::min(monitor.Right, screen.Right),
+                            std::min(monitor.Bottom, screen.Bottom)};
+        if (clipped.Right <= clipped.Left || clipped.Bottom <= clipped.Top) {
+            continue;
+        }
+        const TRect area{clipped.Left - screen.Left, clipped.Top - screen.Top,
+                         clipped.Right - screen.Left, clipped.Bottom - screen.Top};
+        const bool repeated = std::any_of(areas.begin(), areas.end(), [&](const TRect& a) {
+            return a.Left == area.Left && a.Top == area.Top && a.Right == area.Right &&
+                   a.Bottom == area.Bottom;
+        });
+        if (!repeated) {
+            areas.push_back(area);
+        }
+    }
+    if (areas.empty()) {
+        areas.push_back(TRect{0, 0, screen.Right - screen.Left, screen.Bottom - screen.Top});
+    }
+    return areas;
+}
+
+}  // namespace vg

@@ -1,0 +1,50 @@
+// Everything the hack draws in one window: one maze per area (the whole window, or
+// one per monitor), each on a surface of its own that remembers what changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "config/Settings.h"
+#include "platform/ChangeTrackingCanvas.h"
+#include "platform/RasterCanvas.h"
+#include "saver/MazeAnimation.h"
+#include "saver/SeededMaze.h"
+
+namespace vg {
+
+// One maze and where it shows in the window.
+struct SceneMaze {
+    SceneMaze(const TSettings& settings, const TRect& area, std::uint32_t seed,
+              std::int32_t bitsPerPixel, std::optional<std::int64_t> stepLimit);
+
+    TRect Area;  // window coordinates
+    RasterCanvas Surface;
+    ChangeTrackingCanvas Tracked;
+    SeededMaze Engine;
+    MazeAnimation Animation;
+};
+
+class MazeScene {
+  public:
+    // Areas with no width or height get no maze.
+    MazeScene(const TSettings& settings, const std::vector<TRect>& areas,
+              const std::vector<std::uint32_t>& seeds, std::int32_t bitsPerPixel,
+              std::optional<std::int64_t> stepLimit);
+
+    void Tick(TDateTime now);
+    bool Animating(TDateTime now) const;
+    std::vector<std::unique_ptr<SceneMaze>>& Mazes() { return mazes_; }
+
+  private:
+    std::vector<std::unique_ptr<SceneMaze>> mazes_;
+};
+
+// The areas of the mazes over a full-screen window at `screen`: one per monitor, a
+// monitor that repeats another's rectangle (a mirrored display) counted once, each
+// clipped to the screen and given in window coordinates. No monitor: the whole screen.
+std::vector<TRect> OneMazePerMonitor(const std::vector<TRect>& monitors, const TRect& screen);
+
+}  // namespace vg
