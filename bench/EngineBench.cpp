@@ -6,38 +6,37 @@
 
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
-#include "engine/Random.h"
 #include "platform/RasterCanvas.h"
 
 namespace vg {
 namespace {
 
-void UseSizes(std::int32_t cell, std::int32_t wall) {
-    Settings = TSettings{};
-    Settings.FeltSizeVandret = cell;
-    Settings.FeltSizeLodret = cell;
-    Settings.VaegTykkelse = wall;
+TSettings SettingsWithSizes(std::int32_t cell, std::int32_t wall) {
+    TSettings settings;
+    settings.FeltSizeVandret = cell;
+    settings.FeltSizeLodret = cell;
+    settings.VaegTykkelse = wall;
+    return settings;
 }
 
 // One whole image, generation and solve, as the full-screen window runs it.
 void RunImage(benchmark::State& state, int width, int height, std::int32_t cell,
               std::int32_t wall) {
-    UseSizes(cell, wall);
+    const TSettings settings = SettingsWithSizes(cell, wall);
+    TMaze maze(settings);
     RasterCanvas canvas(width, height);
-    FixRandomSeed(1);
-    BeginImageSequence();
+    maze.BeginImageSequence(1);
     std::int64_t steps = 0;
     for (auto _ : state) {
-        BeginImage(canvas, width, height);
-        while (!IsImageDone()) {
-            StepImage(canvas);
+        maze.BeginImage(canvas, width, height);
+        while (!maze.IsImageDone()) {
+            maze.StepImage(canvas);
             ++steps;
         }
     }
     state.counters["steps/s"] =
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
-    state.counters["cells"] = static_cast<double>(Engine.CellsAcross) * Engine.CellsDown;
-    UnfixRandomSeed();
+    state.counters["cells"] = static_cast<double>(maze.CellsAcross) * maze.CellsDown;
 }
 
 void BM_Image1024x768Default(benchmark::State& state) {
@@ -58,72 +57,79 @@ BENCHMARK(BM_Image3840x2160OnePixel)->Unit(benchmark::kMillisecond)->Iterations(
 // The worst hunt: every cell carved but one, which lies just behind the
 // hunt's start in scan order, so the scan visits every cell of the grid.
 void BM_WorstHuntStep(benchmark::State& state) {
-    UseSizes(1, 1);
+    const TSettings settings = SettingsWithSizes(1, 1);
+    TMaze maze(settings);
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     RasterCanvas canvas(1, 1);
-    BeginImageSequence();
-    BeginImage(canvas, width, height);
-    const std::int32_t across = Engine.CellsAcross;
-    const std::int32_t down = Engine.CellsDown;
+    maze.BeginImageSequence(0);
+    maze.BeginImage(canvas, width, height);
+    const std::int32_t across = maze.CellsAcross;
+    const std::int32_t down = maze.CellsDown;
     for (std::int32_t x = 1; x <= across; ++x) {
         for (std::int32_t y = 1; y <= down; ++y) {
-            Engine.PassageGrid[x][y] = dirUp;
+            maze.PassageGrid[x][y] = dirUp;
         }
     }
     // Find a seed whose hunt starts at (1, 1) scanning right and down; then
     // the uncarved cell (across, down) is met only at the very end.
     std::uint32_t seed = 0;
     for (;; ++seed) {
-        SetRandomState(seed);
-        const std::int32_t x = Random(across);
-        const std::int32_t y = Random(down);
-        const std::int32_t dx = Random(2);
-        const std::int32_t dy = Random(2);
+        TRandom generator(seed);
+        const std::int32_t x = generator.Next(across);
+        const std::int32_t y = generator.Next(down);
+        const std::int32_t dx = generator.Next(2);
+        const std::int32_t dy = generator.Next(2);
         if (x == 0 && y == 0 && dx == 1 && dy == 1) {
             break;
         }
     }
-    Engine.PassageGrid[across][down] = 0;
+    maze.PassageGrid[across][down] = 0;
     for (auto _ : state) {
-        Engine.CurX = 1;
-        Engine.CurY = 1;
-        Engine.LastDirection = 0;
-        Engine.GenerationDone = false;
-        Engine.PassageGrid[1][1] = dirUp;  // (1, 1) itself has no free neighbour
-        SetRandomState(seed);
-        GenerateStep(canvas);
-        benchmark::DoNotOptimize(Engine.CurX);
+        maze.CurX = 1;
+        maze.CurY = 1;
+        maze.LastDirection = 0;
+        maze.GenerationDone = false;
+        maze.PassageGrid[1][1] = dirUp;  // (1, 1) itself has no free neighbour
+        maze.Generator.SetState(seed);
+        maze.GenerateStep(canvas);
+        benchmark::DoNotOptimize(maze.CurX);
     }
     state.counters["cells"] = static_cast<double>(across) * down;
 }
 BENCHMARK(BM_WorstHuntStep)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 void BM_DrawCell(benchmark::State& state) {
-    UseSizes(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const TSettings settings = SettingsWithSizes(static_cast<std::int32_t>(state.range(0)),
+                                                 static_cast<std::int32_t>(state.range(1)));
+    TMaze maze(settings);
     RasterCanvas canvas(1024, 768);
-    Engine.AreaWidth = 1024;
-    Engine.AreaHeight = 768;
-    ComputeGrid();
+    maze.Settings = settings;
+    maze.AreaWidth = 1024;
+    maze.AreaHeight = 768;
+    maze.ComputeGrid();
     std::int32_t x = 1;
     for (auto _ : state) {
-        DrawCell(canvas, x, 3, 0x00FF00, 0xFF0000);
-        x = x % Engine.CellsAcross + 1;
+        maze.DrawCell(canvas, x, 3, 0x00FF00, 0xFF0000);
+        x = x % maze.CellsAcross + 1;
     }
 }
 BENCHMARK(BM_DrawCell)->Args({15, 2})->Args({1, 1})->Args({50, 10});
 
 void BM_DrawPassage(benchmark::State& state) {
-    UseSizes(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1)));
+    const TSettings settings = SettingsWithSizes(static_cast<std::int32_t>(state.range(0)),
+                                                 static_cast<std::int32_t>(state.range(1)));
+    TMaze maze(settings);
     RasterCanvas canvas(1024, 768);
-    Engine.AreaWidth = 1024;
-    Engine.AreaHeight = 768;
-    ComputeGrid();
+    maze.Settings = settings;
+    maze.AreaWidth = 1024;
+    maze.AreaHeight = 768;
+    maze.ComputeGrid();
     std::int32_t x = 1;
     for (auto _ : state) {
-        DrawPassage(canvas, x, 3, x + 1, 3, 0xFF0000);
-        DrawPassage(canvas, x, 3, x, 4, 0xFF0000);
-        x = x % (Engine.CellsAcross - 1) + 1;
+        maze.DrawPassage(canvas, x, 3, x + 1, 3, 0xFF0000);
+        maze.DrawPassage(canvas, x, 3, x, 4, 0xFF0000);
+        x = x % (maze.CellsAcross - 1) + 1;
     }
 }
 BENCHMARK(BM_DrawPassage)->Args({15, 2})->Args({1, 1})->Args({50, 10});

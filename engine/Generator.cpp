@@ -3,30 +3,29 @@
 
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
-#include "engine/Random.h"
 
 namespace vg {
 
-std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y, std::int32_t lastDirection) {
+std::int32_t TMaze::ListGenerationCandidates(std::int32_t x, std::int32_t y,
+                                             std::int32_t lastDirection) {
     // A Krumning beyond 33 (hand-edited file) would not fit the list.
     const std::int32_t extra = std::clamp(Settings.Krumning, 0, MaxKrumning);
     std::int32_t count = 0;
     auto append = [&](std::int32_t i, std::int32_t j) {
         if (count < CandidateCapacity) {
-            Engine.Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
+            Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
             ++count;
         }
     };
     for (std::int32_t i = x - 1; i <= x + 1; ++i) {
         for (std::int32_t j = y - 1; j <= y + 1; ++j) {
-            if (i < 1 || i > Engine.CellsAcross || j < 1 || j > Engine.CellsDown ||
-                !Engine.PassageGrid.Contains(i, j)) {
+            if (i < 1 || i > CellsAcross || j < 1 || j > CellsDown || !PassageGrid.Contains(i, j)) {
                 continue;
             }
             if ((i != x && j != y) || (i == x && j == y)) {
                 continue;
             }
-            if (Engine.PassageGrid[i][j] != 0) {
+            if (PassageGrid[i][j] != 0) {
                 continue;
             }
             append(i, j);
@@ -40,96 +39,89 @@ std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y, std::int32
     return count;
 }
 
-void AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx, std::int32_t dy) {
+void TMaze::AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx,
+                              std::int32_t dy) const {
     x += dx;
     if (x < 1) {
-        x = Engine.CellsAcross;
+        x = CellsAcross;
         y += dy;
     }
-    if (x > Engine.CellsAcross) {
+    if (x > CellsAcross) {
         x = 1;
         y += dy;
     }
     if (y < 1) {
-        y = Engine.CellsDown;
+        y = CellsDown;
     }
-    if (y > Engine.CellsDown) {
+    if (y > CellsDown) {
         y = 1;
     }
 }
 
-namespace {
-
-void Carve(Canvas& canvas) {
-    const TCell next = Engine.Candidates[static_cast<std::size_t>(Random(Engine.CandidateCount))];
-    const std::int32_t d = DirectionBetween(Engine.CurX, Engine.CurY, next.X, next.Y);
-    Engine.PassageGrid[Engine.CurX][Engine.CurY] |= static_cast<std::uint8_t>(d);
-    Engine.LastDirection = d;
-    Engine.PassageGrid[next.X][next.Y] |=
-        static_cast<std::uint8_t>(DirectionBetween(next.X, next.Y, Engine.CurX, Engine.CurY));
-    ++Engine.VisitedCount;
+void TMaze::Carve(Canvas& canvas) {
+    const TCell next = Candidates[static_cast<std::size_t>(Random(CandidateCount))];
+    const std::int32_t d = DirectionBetween(CurX, CurY, next.X, next.Y);
+    PassageGrid[CurX][CurY] |= static_cast<std::uint8_t>(d);
+    LastDirection = d;
+    PassageGrid[next.X][next.Y] |=
+        static_cast<std::uint8_t>(DirectionBetween(next.X, next.Y, CurX, CurY));
+    ++VisitedCount;
     const TColor colour = NextPaletteColour();
     DrawCell(canvas, next.X, next.Y, Settings.ForgrundVaeg, colour);
-    DrawPassage(canvas, Engine.CurX, Engine.CurY, next.X, next.Y, colour);
-    Engine.CurX = next.X;
-    Engine.CurY = next.Y;
+    DrawPassage(canvas, CurX, CurY, next.X, next.Y, colour);
+    CurX = next.X;
+    CurY = next.Y;
 }
 
-bool HasUncarvedNeighbour(std::int32_t x, std::int32_t y) {
-    const auto& grid = Engine.PassageGrid;
+bool TMaze::HasUncarvedNeighbour(std::int32_t x, std::int32_t y) const {
+    const auto& grid = PassageGrid;
     return (x > 1 && grid[x - 1][y] == 0) || (y > 1 && grid[x][y - 1] == 0) ||
-           (y < Engine.CellsDown && grid[x][y + 1] == 0) ||
-           (x < Engine.CellsAcross && grid[x + 1][y] == 0);
+           (y < CellsDown && grid[x][y + 1] == 0) || (x < CellsAcross && grid[x + 1][y] == 0);
 }
 
 // Scans every cell once, from a random cell in a random pair of directions,
 // for a carved cell that still has an uncarved neighbour. Draws nothing.
-void Hunt() {
-    Engine.LastDirection = 0;
-    Engine.CandidateCount = 0;
-    Engine.CurX = Random(Engine.CellsAcross) + 1;
-    Engine.CurY = Random(Engine.CellsDown) + 1;
-    const TCell first{Engine.CurX, Engine.CurY};
+void TMaze::Hunt() {
+    LastDirection = 0;
+    CandidateCount = 0;
+    CurX = Random(CellsAcross) + 1;
+    CurY = Random(CellsDown) + 1;
+    const TCell first{CurX, CurY};
     const std::int32_t dx = Random(2) == 1 ? 1 : -1;
     const std::int32_t dy = Random(2) == 1 ? 1 : -1;
     do {
         // The quick neighbour test gives the listing's answer (with no last
         // direction a listing is empty exactly when no neighbour is free) at a
         // fraction of its cost; the hunt may visit every cell of a large grid.
-        if (Engine.PassageGrid[Engine.CurX][Engine.CurY] > 0 &&
-            HasUncarvedNeighbour(Engine.CurX, Engine.CurY)) {
-            Engine.CandidateCount = ListGenerationCandidates(Engine.CurX, Engine.CurY, 0);
+        if (PassageGrid[CurX][CurY] > 0 && HasUncarvedNeighbour(CurX, CurY)) {
+            CandidateCount = ListGenerationCandidates(CurX, CurY, 0);
         }
-        if (Engine.CandidateCount == 0) {
-            AdvanceHuntCursor(Engine.CurX, Engine.CurY, dx, dy);
+        if (CandidateCount == 0) {
+            AdvanceHuntCursor(CurX, CurY, dx, dy);
         }
-    } while (Engine.CandidateCount == 0 && !(TCell{Engine.CurX, Engine.CurY} == first));
-    if (Engine.CandidateCount == 0) {
-        Engine.GenerationDone = true;
+    } while (CandidateCount == 0 && !(TCell{CurX, CurY} == first));
+    if (CandidateCount == 0) {
+        GenerationDone = true;
     } else if (Settings.SammenhaengendeFarver) {
-        Engine.PaletteIndex = ColourIndexAt(Engine.CurX, Engine.CurY);
+        PaletteIndex = ColourIndexAt(CurX, CurY);
     }
 }
 
-}  // namespace
-
-void GenerateStep(Canvas& canvas) {
+void TMaze::GenerateStep(Canvas& canvas) {
     // Without a grid (no image begun, or an empty one) there is nothing to carve.
-    if (!Engine.PassageGrid.Contains(Engine.CurX, Engine.CurY) ||
-        Engine.PassageGrid.Across() != Engine.CellsAcross ||
-        Engine.PassageGrid.Down() != Engine.CellsDown) {
-        Engine.GenerationDone = true;
+    if (!PassageGrid.Contains(CurX, CurY) || PassageGrid.Across() != CellsAcross ||
+        PassageGrid.Down() != CellsDown) {
+        GenerationDone = true;
         return;
     }
-    Engine.CandidateCount =
-        ListGenerationCandidates(Engine.CurX, Engine.CurY, Engine.LastDirection);
-    if (Engine.CandidateCount > 0) {
+    CandidateCount = ListGenerationCandidates(CurX, CurY, LastDirection);
+    if (CandidateCount > 0) {
         Carve(canvas);
     } else {
         Hunt();
     }
-    if (static_cast<std::int64_t>(Engine.CellsAcross) * Engine.CellsDown <= Engine.VisitedCount) {
-        Engine.GenerationDone = true;
+    if (static_cast<std::int64_t>(CellsAcross) * CellsDown <= VisitedCount) {
+        GenerationDone = true;
     }
 }
 

@@ -7,12 +7,6 @@
 
 namespace vg {
 
-TEngine Engine;
-
-void ResetEngine() {
-    Engine = TEngine{};
-}
-
 namespace {
 
 // Coordinates are computed in 64 bits: with huge sizes from a hand-edited file
@@ -23,12 +17,16 @@ int ToCoordinate(std::int64_t v) {
                                                      std::numeric_limits<int>::max()));
 }
 
-std::int64_t PitchX() {
-    return static_cast<std::int64_t>(Engine.CellWidth) + Engine.WallWidth;
+}  // namespace
+
+std::int64_t TMaze::PitchX() const {
+    return static_cast<std::int64_t>(CellWidth) + WallWidth;
 }
-std::int64_t PitchY() {
-    return static_cast<std::int64_t>(Engine.CellHeight) + Engine.WallWidth;
+std::int64_t TMaze::PitchY() const {
+    return static_cast<std::int64_t>(CellHeight) + WallWidth;
 }
+
+namespace {
 
 void SetUpPenAndBrushStyle(Canvas& canvas) {
     canvas.SetPenMode(TPenMode::pmCopy);
@@ -44,34 +42,32 @@ void SetUpCanvas(Canvas& canvas, TColor pen, TColor brush) {
     canvas.SetBrushColor(brush);
 }
 
+}  // namespace
+
 // Steps 2 and 3 of DrawCell: the closed frame of the cell's box, ring by ring.
-void PaintClosedCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
-                     TColor fieldColour) {
+void TMaze::PaintClosedCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+                            TColor fieldColour) {
     SetUpCanvas(canvas, wallColour, fieldColour);
     const std::int64_t px = PitchX();
     const std::int64_t py = PitchY();
-    const std::int64_t wall = Engine.WallWidth;
+    const std::int64_t wall = WallWidth;
     for (std::int64_t i = 0; i < wall; ++i) {
         canvas.Rectangle(ToCoordinate((x - 1) * px + i), ToCoordinate((y - 1) * py + i),
                          ToCoordinate(x * px + wall - i), ToCoordinate(y * py + wall - i));
     }
 }
 
-}  // namespace
-
-void ComputeGrid() {
+void TMaze::ComputeGrid() {
     // Sizes below the smallest meaningful value count as that value, so the
     // pitch is at least 1 and the divisions below are safe.
-    Engine.CellWidth = std::max(Settings.FeltSizeVandret, 1);
-    Engine.CellHeight = std::max(Settings.FeltSizeLodret, 1);
-    Engine.WallWidth = std::max(Settings.VaegTykkelse, 0);
-    const std::int64_t across =
-        (static_cast<std::int64_t>(Engine.AreaWidth) - Engine.WallWidth) / PitchX();
-    const std::int64_t down =
-        (static_cast<std::int64_t>(Engine.AreaHeight) - Engine.WallWidth) / PitchY();
+    CellWidth = std::max(Settings.FeltSizeVandret, 1);
+    CellHeight = std::max(Settings.FeltSizeLodret, 1);
+    WallWidth = std::max(Settings.VaegTykkelse, 0);
+    const std::int64_t across = (static_cast<std::int64_t>(AreaWidth) - WallWidth) / PitchX();
+    const std::int64_t down = (static_cast<std::int64_t>(AreaHeight) - WallWidth) / PitchY();
     // A negative count (area smaller than one wall) means no cells at all.
-    Engine.CellsAcross = static_cast<std::int32_t>(std::max<std::int64_t>(across, 0));
-    Engine.CellsDown = static_cast<std::int32_t>(std::max<std::int64_t>(down, 0));
+    CellsAcross = static_cast<std::int32_t>(std::max<std::int64_t>(across, 0));
+    CellsDown = static_cast<std::int32_t>(std::max<std::int64_t>(down, 0));
 }
 
 std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -90,42 +86,42 @@ std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2,
     return 0;
 }
 
-void DrawCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
-              TColor fieldColour) {
-    if (Engine.ColourIndexGrid.Contains(x, y)) {
-        Engine.ColourIndexGrid[x][y] = Engine.PaletteIndex;
+void TMaze::DrawCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+                     TColor fieldColour) {
+    if (ColourIndexGrid.Contains(x, y)) {
+        ColourIndexGrid[x][y] = PaletteIndex;
     }
     PaintClosedCell(canvas, x, y, wallColour, fieldColour);
 }
 
-void DrawBackgroundGrid(Canvas& canvas) {
+void TMaze::DrawBackgroundGrid(Canvas& canvas) {
     SetUpPenAndBrushStyle(canvas);
-    for (std::int32_t y = 1; y <= Engine.CellsDown; ++y) {
-        for (std::int32_t x = 1; x <= Engine.CellsAcross; ++x) {
+    for (std::int32_t y = 1; y <= CellsDown; ++y) {
+        for (std::int32_t x = 1; x <= CellsAcross; ++x) {
             PaintClosedCell(canvas, x, y, Settings.BaggrundVaeg, Settings.BaggrundFelt);
         }
     }
 }
 
-void DrawPassage(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                 TColor colour) {
+void TMaze::DrawPassage(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                        std::int32_t y2, TColor colour) {
     SetUpCanvas(canvas, colour, colour);
     const std::int64_t px = PitchX();
     const std::int64_t py = PitchY();
-    const std::int64_t wall = Engine.WallWidth;
+    const std::int64_t wall = WallWidth;
     // Column i of the left wall of cell (x, y), over the height of its interior.
     auto leftWallColumn = [&](std::int64_t x, std::int64_t y, std::int64_t i) {
         const std::int64_t column = (x - 1) * px + i;
         const std::int64_t top = (y - 1) * py + wall;
         canvas.MoveTo(ToCoordinate(column), ToCoordinate(top));
-        canvas.LineTo(ToCoordinate(column), ToCoordinate(top + Engine.CellHeight));
+        canvas.LineTo(ToCoordinate(column), ToCoordinate(top + CellHeight));
     };
     // Row i of the top wall of cell (x, y), over the width of its interior.
     auto topWallRow = [&](std::int64_t x, std::int64_t y, std::int64_t i) {
         const std::int64_t row = (y - 1) * py + i;
         const std::int64_t left = (x - 1) * px + wall;
         canvas.MoveTo(ToCoordinate(left), ToCoordinate(row));
-        canvas.LineTo(ToCoordinate(left + Engine.CellWidth), ToCoordinate(row));
+        canvas.LineTo(ToCoordinate(left + CellWidth), ToCoordinate(row));
     };
     for (std::int64_t i = 0; i < wall; ++i) {
         if (x2 < x1) {
@@ -143,11 +139,11 @@ void DrawPassage(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t 
     }
 }
 
-void DrawSolveCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor colour) {
+void TMaze::DrawSolveCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor colour) {
     SetUpCanvas(canvas, colour, colour);
-    const std::int64_t left = (x - 1) * PitchX() + Engine.WallWidth;
-    const std::int64_t top = (y - 1) * PitchY() + Engine.WallWidth;
-    if (Engine.CellWidth == 1 && Engine.CellHeight == 1) {
+    const std::int64_t left = (x - 1) * PitchX() + WallWidth;
+    const std::int64_t top = (y - 1) * PitchY() + WallWidth;
+    if (CellWidth == 1 && CellHeight == 1) {
         canvas.SetPixel(ToCoordinate(left), ToCoordinate(top), colour);
     } else {
         canvas.Rectangle(ToCoordinate(left), ToCoordinate(top), ToCoordinate(x * PitchX()),

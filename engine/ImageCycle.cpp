@@ -4,57 +4,58 @@
 
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
-#include "engine/Random.h"
 
 namespace vg {
 
-namespace {
-
-// Leaves the engine with a finished image that has no cells.
-void MakeEmptyImage() {
-    Engine.CellsAcross = 0;
-    Engine.CellsDown = 0;
-    Engine.PassageGrid.Release();
-    Engine.ColourIndexGrid.Release();
-    Engine.SolveGrid.Release();
-    Engine.CurX = 0;
-    Engine.CurY = 0;
-    Engine.LastDirection = 0;
-    Engine.VisitedCount = 0;
-    Engine.GenerationDone = true;
-    Engine.SolveDone = true;
+// Leaves the maze with a finished image that has no cells.
+void TMaze::MakeEmptyImage() {
+    CellsAcross = 0;
+    CellsDown = 0;
+    PassageGrid.Release();
+    ColourIndexGrid.Release();
+    SolveGrid.Release();
+    CurX = 0;
+    CurY = 0;
+    LastDirection = 0;
+    VisitedCount = 0;
+    GenerationDone = true;
+    SolveDone = true;
 }
 
 // After an error: an empty image that reports itself done at once (an area too
 // small for a cell instead waits for the first step).
-void AbandonImage() {
+void TMaze::AbandonImage() {
     MakeEmptyImage();
-    Engine.ImageDone = true;
+    ImageDone = true;
 }
 
-}  // namespace
-
-void BeginImageSequence() {
-    SelectPalette();
-    Engine.PaletteIndex = Engine.PaletteCount;
-    Engine.ImageDone = true;
-    Randomize();
+void TMaze::BeginImageSequence(std::uint32_t seed) {
+    BeginImageSequence(seed, DisplayBitsPerPixel());
 }
 
-void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
-    Engine.AreaWidth = width;
-    Engine.AreaHeight = height;
-    Engine.ImageDone = false;
-    Engine.PaletteIndex = Engine.PaletteCount;
+void TMaze::BeginImageSequence(std::uint32_t seed, std::int32_t bitsPerPixel) {
+    Settings = *source_;
+    SelectPalette(bitsPerPixel);
+    PaletteIndex = PaletteCount;
+    ImageDone = true;
+    Generator.SetState(seed);
+}
+
+void TMaze::BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
+    Settings = *source_;
+    AreaWidth = width;
+    AreaHeight = height;
+    ImageDone = false;
+    PaletteIndex = PaletteCount;
     ComputeGrid();
-    if (Engine.CellsAcross < 1 || Engine.CellsDown < 1) {
+    if (CellsAcross < 1 || CellsDown < 1) {
         // Too small for one cell: nothing to draw; the first step finishes the image.
         MakeEmptyImage();
         return;
     }
     // Refuse a grid that cannot be indexed before spending any time drawing its background.
-    if (!CellGridFits(Engine.CellsAcross, Engine.CellsDown)) {
-        const std::length_error error = CellGridTooLarge(Engine.CellsAcross, Engine.CellsDown);
+    if (!CellGridFits(CellsAcross, CellsDown)) {
+        const std::length_error error = CellGridTooLarge(CellsAcross, CellsDown);
         AbandonImage();
         throw error;
     }
@@ -62,24 +63,24 @@ void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
         DrawBackgroundGrid(canvas);
     }
     try {
-        Engine.PassageGrid.Allocate(Engine.CellsAcross, Engine.CellsDown, 0);
-        Engine.ColourIndexGrid.Allocate(Engine.CellsAcross, Engine.CellsDown, -1);
+        PassageGrid.Allocate(CellsAcross, CellsDown, 0);
+        ColourIndexGrid.Allocate(CellsAcross, CellsDown, -1);
     } catch (...) {
         AbandonImage();
         throw;
     }
-    Engine.CurX = Random(Engine.CellsAcross) + 1;
-    Engine.CurY = Random(Engine.CellsDown) + 1;
-    DrawCell(canvas, Engine.CurX, Engine.CurY, Settings.ForgrundVaeg, NextPaletteColour());
-    Engine.LastDirection = 0;
-    Engine.VisitedCount = 1;
-    Engine.GenerationDone = false;
+    CurX = Random(CellsAcross) + 1;
+    CurY = Random(CellsDown) + 1;
+    DrawCell(canvas, CurX, CurY, Settings.ForgrundVaeg, NextPaletteColour());
+    LastDirection = 0;
+    VisitedCount = 1;
+    GenerationDone = false;
 }
 
-void StepImage(Canvas& canvas) {
-    if (!Engine.GenerationDone) {
+void TMaze::StepImage(Canvas& canvas) {
+    if (!GenerationDone) {
         GenerateStep(canvas);
-        if (Engine.GenerationDone) {
+        if (GenerationDone) {
             if (Settings.LoesLabyrint) {
                 try {
                     BeginSolve(canvas);
@@ -88,17 +89,13 @@ void StepImage(Canvas& canvas) {
                     throw;
                 }
             } else {
-                Engine.SolveDone = true;
+                SolveDone = true;
             }
         }
-    } else if (!Engine.SolveDone) {
+    } else if (!SolveDone) {
         SolveStep(canvas);
     }
-    Engine.ImageDone = Engine.GenerationDone && Engine.SolveDone;
-}
-
-bool IsImageDone() {
-    return Engine.ImageDone;
+    ImageDone = GenerationDone && SolveDone;
 }
 
 }  // namespace vg

@@ -1,8 +1,7 @@
 // The maze engine: grid geometry, drawing primitives, generator, palettes,
 // solver and the image cycle that the saver windows drive.
 //
-// All engine state is one TEngine; the engine works on the module-level
-// instance `Engine`. Callers normally need only the four image-cycle
+// A maze is one TMaze object; callers normally need only the four image-cycle
 // operations; the rest is public so tests can check each step.
 //
 // Settings outside the dialog's ranges (only from a hand-edited file) are held
@@ -27,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "config/Settings.h"
+#include "engine/Random.h"
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
 
@@ -117,8 +118,68 @@ void TCellGrid<T>::Release() {
     cells_.clear();
 }
 
-// The whole state of the engine.
-struct TEngine {
+// One maze: its geometry, grids, candidate list, palette, solver state, the
+// settings it draws with and its own random generator. Any number can live at
+// once; nothing here is shared between mazes.
+//
+// The settings are a copy of the record given at construction, taken by
+// BeginImageSequence and again by every BeginImage, so a caller may change its
+// record at any time (the preview's own cell sizes, a dialog being edited)
+// without touching an image in progress.
+class TMaze {
+  public:
+    explicit TMaze(const TSettings& source) : source_(&source) {}
+
+    // The image cycle, as the saver windows drive it.
+    // Palette for the display depth (the installed query, or bitsPerPixel),
+    // ImageDone := true, and the maze's generator seeded with `seed`.
+    void BeginImageSequence(std::uint32_t seed);
+    void BeginImageSequence(std::uint32_t seed, std::int32_t bitsPerPixel);
+    void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height);
+    void StepImage(Canvas& canvas);
+    bool IsImageDone() const { return ImageDone; }
+
+    // Grid and drawing primitives.
+    void ComputeGrid();
+    void DrawCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+                  TColor fieldColour);
+    void DrawBackgroundGrid(Canvas& canvas);
+    void DrawPassage(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                     std::int32_t y2, TColor colour);
+    void DrawSolveCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor colour);
+
+    // Palettes.
+    void SelectPalette(std::int32_t bitsPerPixel);
+    void BuildRainbowPalette();
+    void BuildGreyRamp();
+    void BuildFixedColourPalette();
+    void BuildFixedGreyPalette();
+    TColor NextPaletteColour();
+    std::int32_t ColourIndexAt(std::int32_t x, std::int32_t y) const;
+
+    // Generation.
+    std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y,
+                                          std::int32_t lastDirection);
+    void GenerateStep(Canvas& canvas);
+    // One move of the hunt's scan: along the row by dx, wrapping to the next row by dy.
+    void AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx,
+                           std::int32_t dy) const;
+
+    // Solver.
+    void BeginSolve(Canvas& canvas);
+    std::int32_t ListSolveCandidates(std::int32_t x, std::int32_t y, std::int32_t from);
+    void KeepLeastVisited();
+    void SolveStep(Canvas& canvas);
+    // The colour in which cell (x, y) was carved.
+    TColor MazeColour(std::int32_t x, std::int32_t y) const;
+
+    // A uniform integer in 0..n-1 from the maze's own generator.
+    std::int32_t Random(std::int32_t n) { return Generator.Next(n); }
+
+    // The settings this maze draws with (see above).
+    TSettings Settings;
+    TRandom Generator;
+
     // Geometry (ComputeGrid).
     std::int32_t AreaWidth = 0;
     std::int32_t AreaHeight = 0;
@@ -137,7 +198,7 @@ struct TEngine {
     std::array<TCell, CandidateCapacity> Candidates{};
     std::int32_t CandidateCount = 0;
 
-    // Current cell and progress. A fresh engine counts as finished, so a
+    // Current cell and progress. A fresh maze counts as finished, so a
     // StepImage before the first BeginImage does nothing.
     std::int32_t CurX = 0;
     std::int32_t CurY = 0;
@@ -156,54 +217,33 @@ struct TEngine {
     TCell SolveStart;
     TCell SolveGoal;
     bool Retreating = false;
+
+  private:
+    // Drawing helpers.
+    std::int64_t PitchX() const;
+    std::int64_t PitchY() const;
+    void PaintClosedCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+                         TColor fieldColour);
+    void StorePaletteColour(TColor colour);
+    // Generation helpers.
+    void Carve(Canvas& canvas);
+    bool HasUncarvedNeighbour(std::int32_t x, std::int32_t y) const;
+    void Hunt();
+    // Solver helpers.
+    void CountVisit(std::int32_t x, std::int32_t y);
+    // Image-cycle helpers.
+    void MakeEmptyImage();
+    void AbandonImage();
+
+    const TSettings* source_;
 };
 
-// The engine's one instance.
-extern TEngine Engine;
-
-// Gives the engine a fresh state (grids released), as at program start.
-void ResetEngine();
-
-// Grid and drawing primitives.
-void ComputeGrid();
-std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-void DrawCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
-              TColor fieldColour);
-void DrawBackgroundGrid(Canvas& canvas);
-void DrawPassage(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                 TColor colour);
-void DrawSolveCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor colour);
-
-// Palettes.
-void SelectPalette();
+// The display's colour depth as the palette choice sees it.
 std::int32_t DisplayBitsPerPixel();
 // Installs how the display depth is read; nullptr restores the default (32 bits).
 void SetDisplayDepthQuery(std::int32_t (*query)());
-void BuildRainbowPalette();
-void BuildGreyRamp();
-void BuildFixedColourPalette();
-void BuildFixedGreyPalette();
-TColor NextPaletteColour();
-std::int32_t ColourIndexAt(std::int32_t x, std::int32_t y);
 
-// Generation.
-std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y, std::int32_t lastDirection);
-void GenerateStep(Canvas& canvas);
-// One move of the hunt's scan: along the row by dx, wrapping to the next row by dy.
-void AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx, std::int32_t dy);
-
-// Solver.
-void BeginSolve(Canvas& canvas);
-std::int32_t ListSolveCandidates(std::int32_t x, std::int32_t y, std::int32_t from);
-void KeepLeastVisited();
-void SolveStep(Canvas& canvas);
-// The colour in which cell (x, y) was carved.
-TColor MazeColour(std::int32_t x, std::int32_t y);
-
-// Image cycle.
-void BeginImageSequence();
-void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height);
-void StepImage(Canvas& canvas);
-bool IsImageDone();
+// Which way a move from (x1, y1) to the orthogonal neighbour (x2, y2) goes.
+std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
 }  // namespace vg

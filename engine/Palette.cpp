@@ -15,8 +15,8 @@ std::int32_t DefaultDisplayDepth() {
 std::int32_t (*DisplayDepthQuery)() = DefaultDisplayDepth;
 
 // A FarveStep below 1 (only from a hand-edited file) would never finish a ramp.
-std::int64_t PaletteStep() {
-    return std::max<std::int64_t>(Settings.FarveStep, 1);
+std::int64_t PaletteStep(const TSettings& settings) {
+    return std::max<std::int64_t>(settings.FarveStep, 1);
 }
 
 // Channels are held in 64 bits: a huge step must not overflow them.
@@ -25,15 +25,15 @@ TColor Rgb(std::int64_t r, std::int64_t g, std::int64_t b) {
                       static_cast<std::uint8_t>(b));
 }
 
-void Store(TColor colour) {
+}  // namespace
+
+void TMaze::StorePaletteColour(TColor colour) {
     // The capacity holds every ramp of step 1 and more; the guard is for safety only.
-    if (Engine.PaletteCount < PaletteCapacity) {
-        Engine.Palette[static_cast<std::size_t>(Engine.PaletteCount)] = colour;
-        ++Engine.PaletteCount;
+    if (PaletteCount < PaletteCapacity) {
+        Palette[static_cast<std::size_t>(PaletteCount)] = colour;
+        ++PaletteCount;
     }
 }
-
-}  // namespace
 
 void SetDisplayDepthQuery(std::int32_t (*query)()) {
     DisplayDepthQuery = query != nullptr ? query : DefaultDisplayDepth;
@@ -43,8 +43,8 @@ std::int32_t DisplayBitsPerPixel() {
     return DisplayDepthQuery();
 }
 
-void SelectPalette() {
-    const bool deep = DisplayBitsPerPixel() >= 16;
+void TMaze::SelectPalette(std::int32_t bitsPerPixel) {
+    const bool deep = bitsPerPixel >= 16;
     if (Settings.VisFarverNotGraa) {
         deep ? BuildRainbowPalette() : BuildFixedColourPalette();
     } else {
@@ -52,15 +52,15 @@ void SelectPalette() {
     }
 }
 
-void BuildRainbowPalette() {
-    const std::int64_t s = PaletteStep();
-    Engine.PaletteCount = 0;
+void TMaze::BuildRainbowPalette() {
+    const std::int64_t s = PaletteStep(Settings);
+    PaletteCount = 0;
     std::int64_t r = 255;
     std::int64_t g = 0;
     std::int64_t b = 255;
     int phase = 1;
     do {
-        Store(Rgb(r, g, b));
+        StorePaletteColour(Rgb(r, g, b));
         switch (phase) {
             case 1:
                 r -= s;
@@ -108,58 +108,58 @@ void BuildRainbowPalette() {
     } while (!(r == 255 && g == 0 && b == 255));
 }
 
-void BuildGreyRamp() {
-    const std::int64_t s = PaletteStep();
-    Engine.PaletteCount = 0;
+void TMaze::BuildGreyRamp() {
+    const std::int64_t s = PaletteStep(Settings);
+    PaletteCount = 0;
     std::int64_t v = 255;
     do {
-        Store(Rgb(v, v, v));
+        StorePaletteColour(Rgb(v, v, v));
         v -= s;
     } while (v > 50);
     v += s;
     while (v < 255) {
-        Store(Rgb(v, v, v));
+        StorePaletteColour(Rgb(v, v, v));
         v += s;
     }
 }
 
-void BuildFixedColourPalette() {
+void TMaze::BuildFixedColourPalette() {
     static constexpr TColor Colours[] = {
         0x00FF00FF, 0x00FF0000, 0x00FFFF00, 0x0000FF00, 0x0000FFFF,
         0x000000FF, 0x00800080, 0x00800000, 0x00808000, 0x00008000,
         0x00008080, 0x00000080, 0x00808080, 0x00C0C0C0, 0x00FFFFFF,
     };
-    Engine.PaletteCount = 0;
+    PaletteCount = 0;
     for (TColor c : Colours) {
-        Store(c);
+        StorePaletteColour(c);
     }
 }
 
-void BuildFixedGreyPalette() {
+void TMaze::BuildFixedGreyPalette() {
     static constexpr TColor Greys[] = {0x00808080, 0x00C0C0C0, 0x00FFFFFF, 0x00C0C0C0};
-    Engine.PaletteCount = 0;
+    PaletteCount = 0;
     for (TColor c : Greys) {
-        Store(c);
+        StorePaletteColour(c);
     }
 }
 
-TColor NextPaletteColour() {
+TColor TMaze::NextPaletteColour() {
     if (!Settings.MultiFarver) {
         return Settings.ForgrundFelt;
     }
-    ++Engine.PaletteIndex;
-    if (Engine.PaletteIndex >= Engine.PaletteCount || Engine.PaletteIndex < 0) {
-        Engine.PaletteIndex = 0;
+    ++PaletteIndex;
+    if (PaletteIndex >= PaletteCount || PaletteIndex < 0) {
+        PaletteIndex = 0;
     }
-    return Engine.Palette[static_cast<std::size_t>(Engine.PaletteIndex)];
+    return Palette[static_cast<std::size_t>(PaletteIndex)];
 }
 
-std::int32_t ColourIndexAt(std::int32_t x, std::int32_t y) {
-    if (!Engine.ColourIndexGrid.Contains(x, y)) {
-        return Engine.PaletteIndex;
+std::int32_t TMaze::ColourIndexAt(std::int32_t x, std::int32_t y) const {
+    if (!ColourIndexGrid.Contains(x, y)) {
+        return PaletteIndex;
     }
-    const std::int32_t v = Engine.ColourIndexGrid[x][y];
-    return v < 0 ? Engine.PaletteIndex : v;
+    const std::int32_t v = ColourIndexGrid[x][y];
+    return v < 0 ? PaletteIndex : v;
 }
 
 }  // namespace vg

@@ -7,23 +7,18 @@ namespace vg {
 
 namespace {
 
-std::uint32_t State = 0;
+TRandom ProgramGenerator;
 std::optional<std::uint32_t> FixedSeed;
 
 }  // namespace
 
 std::int32_t Random(std::int32_t n) {
-    State = State * 134775813u + 1u;
-    if (n < 1) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(
-        (static_cast<std::uint64_t>(State) * static_cast<std::uint64_t>(n)) >> 32);
+    return ProgramGenerator.Next(n);
 }
 
 void Randomize() {
     if (FixedSeed) {
-        State = *FixedSeed;
+        ProgramGenerator.SetState(*FixedSeed);
         return;
     }
     // Microseconds of the wall clock; both halves mixed so the seed changes with the time of day.
@@ -31,7 +26,7 @@ void Randomize() {
                             std::chrono::system_clock::now().time_since_epoch())
                             .count();
     const auto bits = static_cast<std::uint64_t>(micros);
-    State = static_cast<std::uint32_t>(bits ^ (bits >> 32));
+    ProgramGenerator.SetState(static_cast<std::uint32_t>(bits ^ (bits >> 32)));
 }
 
 void FixRandomSeed(std::uint32_t seed) {
@@ -43,11 +38,17 @@ void UnfixRandomSeed() {
 }
 
 std::uint32_t RandomState() {
-    return State;
+    return ProgramGenerator.State();
 }
 
 void SetRandomState(std::uint32_t state) {
-    State = state;
+    ProgramGenerator.SetState(state);
+}
+
+std::uint32_t NextMazeSeed() {
+    const std::uint32_t seed = ProgramGenerator.State();
+    ProgramGenerator.Next(1);
+    return seed;
 }
 
 }  // namespace vg

@@ -19,7 +19,4 @@ class ImageEngine {
     virtual bool IsImageDone() = 0;
 };
 
-// The program's one engine (engine/Labyrint.h).
-ImageEngine& MazeEngine();
-
 }  // namespace vg

@@ -1,27 +1,18 @@
-#include "engine/Labyrint.h"
+#include "saver/MazeEngine.h"
+
 #include "engine/Random.h"
-#include "saver/ImageEngine.h"
 
 namespace vg {
 
-namespace {
+void MazeImageEngine::Randomize() {
+    vg::Randomize();
+}
 
-class LabyrintEngine final : public ImageEngine {
-  public:
-    void Randomize() override { vg::Randomize(); }
-    void BeginImageSequence() override { vg::BeginImageSequence(); }
-    void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) override {
-        vg::BeginImage(canvas, width, height);
-    }
-    void StepImage(Canvas& canvas) override { vg::StepImage(canvas); }
-    bool IsImageDone() override { return vg::IsImageDone(); }
-};
-
-}  // namespace
-
-ImageEngine& MazeEngine() {
-    static LabyrintEngine engine;
-    return engine;
+void MazeImageEngine::BeginImageSequence() {
+    // The program's generator is seeded here, as a run of images always began; the
+    // maze then draws from its own generator, starting from that very seed.
+    vg::Randomize();
+    maze_.BeginImageSequence(NextMazeSeed());
 }
 
 }  // namespace vg

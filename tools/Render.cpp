@@ -10,14 +10,11 @@
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "engine/Labyrint.h"
-#include "engine/Random.h"
 #include "platform/RasterCanvas.h"
 #include "tools/ImageFiles.h"
 
 namespace vg {
 namespace {
-
-std::int32_t g_displayDepth = 32;
 
 void LoadSettings(const RenderOptions& options) {
     if (options.settingsFile.empty()) {
@@ -115,26 +112,23 @@ void Render(const RenderOptions& options, std::ostream& log, bool showProgress) 
         gif.emplace(options.gifFile, options.width, options.height, options.delayMilliseconds);
     }
 
-    g_displayDepth = options.depth;
-    SetDisplayDepthQuery([] { return g_displayDepth; });
-    // The saver seeds from the clock inside BeginImageSequence; here that seeding takes the seed.
-    FixRandomSeed(seed);
-
+    // The saver seeds its maze from the clock when the run begins; here the maze takes the seed.
+    TMaze maze(Settings);
     FillWithBackground(canvas);
-    BeginImageSequence();
+    maze.BeginImageSequence(seed, options.depth);
     Progress progress(log, showProgress, options.images);
     for (int image = 1; image <= options.images; ++image) {
         if (image > 1 && !Settings.BeholdForrige) {
             FillWithBackground(canvas);
         }
-        BeginImage(canvas, canvas.Width(), canvas.Height());
+        maze.BeginImage(canvas, canvas.Width(), canvas.Height());
         if (gif) {
             gif->AddFrame(PictureOf(canvas));
         }
         const bool last = image == options.images;
         std::int64_t steps = 0;
-        while (!IsImageDone() && !(last && options.steps && steps >= *options.steps)) {
-            StepImage(canvas);
+        while (!maze.IsImageDone() && !(last && options.steps && steps >= *options.steps)) {
+            maze.StepImage(canvas);
             ++steps;
             if (gif && steps % options.every == 0) {
                 gif->AddFrame(PictureOf(canvas));

@@ -10,7 +10,7 @@ namespace vg::win32 {
 
 TFullScreenForm* FullScreenForm = nullptr;
 
-TFullScreenForm::TFullScreenForm() : controller_(*this, MazeEngine(), vg::Settings) {}
+TFullScreenForm::TFullScreenForm() : controller_(*this, engine_, vg::Settings) {}
 
 TFullScreenForm::~TFullScreenForm() {
     // Hooks point at this form; a form freed without closing must not leave them.

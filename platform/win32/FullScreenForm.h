@@ -8,6 +8,7 @@
 
 #include "platform/win32/Form.h"
 #include "saver/FullScreen.h"
+#include "saver/MazeEngine.h"
 
 namespace vg::win32 {
 
@@ -72,6 +73,7 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     bool VerifyPassword() override;
     void FreePasswordLibrary() override;
 
+    MazeImageEngine engine_{vg::Settings};
     FullScreenController controller_;
     std::unique_ptr<TBitmap> backdrop_;
     HKEY desktopKey_ = nullptr;

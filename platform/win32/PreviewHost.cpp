@@ -9,6 +9,7 @@
 #include "platform/win32/Application.h"
 #include "platform/win32/Form.h"
 #include "saver/ImageEngine.h"
+#include "saver/MazeEngine.h"
 #include "saver/Preview.h"
 
 namespace vg::win32 {
@@ -98,7 +99,8 @@ void RunPreview() {
     // Handles are 32-bit values, sign-extended on 64-bit Windows.
     HWND window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(Param2Handle));
     Win32PreviewHost host(window);
-    PreviewController controller(host, MazeEngine(), vg::Settings);
+    MazeImageEngine engine(vg::Settings);
+    PreviewController controller(host, engine, vg::Settings);
     std::unique_ptr<TPreviewForm> form;
     if (window != nullptr && IsWindow(window)) {
         // A child needs a parent: with no window there is nothing to hear from.

@@ -1,4 +1,4 @@
-// A fresh engine, default settings and a fixed display depth for every test.
+// A fresh maze, default settings and a fixed display depth for every test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,32 +11,34 @@ namespace vg::test {
 
 class EngineTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetEngine();
-        Settings = TSettings{};
-        SetDisplayDepthQuery(nullptr);
-        FixRandomSeed(12345);
-    }
-    void TearDown() override {
-        ResetEngine();
-        Settings = TSettings{};
-        SetDisplayDepthQuery(nullptr);
-        UnfixRandomSeed();
+    static constexpr std::uint32_t DefaultSeed = 12345;
+
+    void SetUp() override { SetDisplayDepthQuery(nullptr); }
+    void TearDown() override { SetDisplayDepthQuery(nullptr); }
+
+    // The maze with the test's settings in force, as if the maze had read them at
+    // every moment it reads its settings. Tests set `settings` and call through here.
+    TMaze& Maze() {
+        maze.Settings = settings;
+        return maze;
     }
 
     // Geometry as ComputeGrid would set it for these sizes and this many cells,
     // with the grids allocated, as after a BeginImage.
-    static void UseGrid(std::int32_t cellWidth, std::int32_t cellHeight, std::int32_t wall,
-                        std::int32_t across, std::int32_t down) {
-        Settings.FeltSizeVandret = cellWidth;
-        Settings.FeltSizeLodret = cellHeight;
-        Settings.VaegTykkelse = wall;
-        Engine.AreaWidth = across * (cellWidth + wall) + wall;
-        Engine.AreaHeight = down * (cellHeight + wall) + wall;
-        ComputeGrid();
-        Engine.PassageGrid.Allocate(across, down, 0);
-        Engine.ColourIndexGrid.Allocate(across, down, -1);
+    void UseGrid(std::int32_t cellWidth, std::int32_t cellHeight, std::int32_t wall,
+                 std::int32_t across, std::int32_t down) {
+        settings.FeltSizeVandret = cellWidth;
+        settings.FeltSizeLodret = cellHeight;
+        settings.VaegTykkelse = wall;
+        maze.AreaWidth = across * (cellWidth + wall) + wall;
+        maze.AreaHeight = down * (cellHeight + wall) + wall;
+        Maze().ComputeGrid();
+        maze.PassageGrid.Allocate(across, down, 0);
+        maze.ColourIndexGrid.Allocate(across, down, -1);
     }
+
+    TSettings settings;
+    TMaze maze{settings};
 };
 
 }  // namespace vg::test

@@ -9,8 +9,8 @@ namespace {
 
 using GeneratorTest = EngineTest;
 
-std::vector<TCell> ListedCells() {
-    return {Engine.Candidates.begin(), Engine.Candidates.begin() + Engine.CandidateCount};
+std::vector<TCell> ListedCells(const TMaze& maze) {
+    return {maze.Candidates.begin(), maze.Candidates.begin() + maze.CandidateCount};
 }
 
 TEST_F(GeneratorTest, CandidatesInOrderLeftUpDownRightWithStraightOnCopies) {
@@ -27,23 +27,23 @@ TEST_F(GeneratorTest, CandidatesInOrderLeftUpDownRightWithStraightOnCopies) {
         {-1, dirUp, {l, u, d, r}},  // negative: no copies
     };
     for (const Case& k : cases) {
-        Settings.Krumning = k.krumning;
-        Engine.CandidateCount = ListGenerationCandidates(3, 3, k.last);
-        EXPECT_EQ(ListedCells(), k.expected) << "Krumning " << k.krumning << " last " << k.last;
+        settings.Krumning = k.krumning;
+        maze.CandidateCount = Maze().ListGenerationCandidates(3, 3, k.last);
+        EXPECT_EQ(ListedCells(maze), k.expected) << "Krumning " << k.krumning << " last " << k.last;
     }
 }
 
 TEST_F(GeneratorTest, CandidatesSkipCarvedCellsAndTheEdge) {
     UseGrid(3, 3, 1, 5, 5);
-    Engine.PassageGrid[2][1] = dirDown;
-    EXPECT_EQ(ListGenerationCandidates(1, 1, 0), 1);
-    EXPECT_EQ(Engine.Candidates[0], (TCell{1, 2}));
-    EXPECT_EQ(ListGenerationCandidates(5, 5, 0), 2);
+    maze.PassageGrid[2][1] = dirDown;
+    EXPECT_EQ(Maze().ListGenerationCandidates(1, 1, 0), 1);
+    EXPECT_EQ(maze.Candidates[0], (TCell{1, 2}));
+    EXPECT_EQ(Maze().ListGenerationCandidates(5, 5, 0), 2);
 }
 
 TEST_F(GeneratorTest, KrumningIsHeldToTheListCapacity) {
     UseGrid(3, 3, 1, 5, 5);
-    Engine.PassageGrid[2][3] = dirRight;  // the walk came from the left
+    maze.PassageGrid[2][3] = dirRight;  // the walk came from the left
     struct Case {
         std::int32_t krumning;
         std::int32_t count;
@@ -52,18 +52,18 @@ TEST_F(GeneratorTest, KrumningIsHeldToTheListCapacity) {
     const Case cases[] = {
         {30, 33, 31}, {33, 36, 34}, {34, 36, 34}, {1000, 36, 34}, {2147483647, 36, 34}};
     for (const Case& k : cases) {
-        Settings.Krumning = k.krumning;
-        const std::int32_t n = ListGenerationCandidates(3, 3, dirRight);
+        settings.Krumning = k.krumning;
+        const std::int32_t n = Maze().ListGenerationCandidates(3, 3, dirRight);
         EXPECT_EQ(n, k.count) << k.krumning;
-        Engine.CandidateCount = n;
-        const auto cells = ListedCells();
+        maze.CandidateCount = n;
+        const auto cells = ListedCells(maze);
         EXPECT_EQ(std::count(cells.begin(), cells.end(), TCell{4, 3}), k.straight);
     }
     // Even a listing the generator never makes (four free neighbours and a
     // last direction) stays within the list.
-    Engine.PassageGrid[2][3] = 0;
-    Settings.Krumning = 1000;
-    EXPECT_EQ(ListGenerationCandidates(3, 3, dirRight), CandidateCapacity);
+    maze.PassageGrid[2][3] = 0;
+    settings.Krumning = 1000;
+    EXPECT_EQ(Maze().ListGenerationCandidates(3, 3, dirRight), CandidateCapacity);
 }
 
 TEST_F(GeneratorTest, HuntScanOrderOfTheFourByThreeExample) {
@@ -75,7 +75,7 @@ TEST_F(GeneratorTest, HuntScanOrderOfTheFourByThreeExample) {
     std::vector<TCell> seen;
     do {
         seen.push_back({x, y});
-        AdvanceHuntCursor(x, y, 1, 1);
+        Maze().AdvanceHuntCursor(x, y, 1, 1);
     } while (!(x == 3 && y == 2) && seen.size() < 20);
     EXPECT_EQ(seen, expected);
 }
@@ -93,7 +93,7 @@ TEST_F(GeneratorTest, HuntScansEveryCellOnceInEachDirectionPair) {
                 std::vector<TCell> seen;
                 do {
                     seen.push_back({x, y});
-                    AdvanceHuntCursor(x, y, dx, dy);
+                    Maze().AdvanceHuntCursor(x, y, dx, dy);
                 } while (!(x == k.across && y == 1) && seen.size() < 100);
                 std::sort(seen.begin(), seen.end(),
                           [](TCell a, TCell b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
@@ -113,89 +113,89 @@ TEST_F(GeneratorTest, HuntFindsTheFirstQualifyingCellInScanOrder) {
             // Every cell carved (some bit set) except one, so only its neighbours qualify.
             for (std::int32_t x = 1; x <= 4; ++x) {
                 for (std::int32_t y = 1; y <= 3; ++y) {
-                    Engine.PassageGrid[x][y] = (x == uncarved.X && y == uncarved.Y) ? 0 : dirUp;
+                    maze.PassageGrid[x][y] = (x == uncarved.X && y == uncarved.Y) ? 0 : dirUp;
                 }
             }
             // Stand on a cell with no free neighbour so the step hunts.
             const TCell stuck = uncarved == TCell{4, 3} ? TCell{1, 1} : TCell{4, 3};
-            Engine.CurX = stuck.X;
-            Engine.CurY = stuck.Y;
+            maze.CurX = stuck.X;
+            maze.CurY = stuck.Y;
             if (std::abs(stuck.X - uncarved.X) + std::abs(stuck.Y - uncarved.Y) == 1) {
                 continue;
             }
-            Engine.VisitedCount = 1;
-            Engine.GenerationDone = false;
+            maze.VisitedCount = 1;
+            maze.GenerationDone = false;
 
-            SetRandomState(seed);
-            std::int32_t x = Random(4) + 1;
-            std::int32_t y = Random(3) + 1;
-            const std::int32_t dx = Random(2) == 1 ? 1 : -1;
-            const std::int32_t dy = Random(2) == 1 ? 1 : -1;
-            const std::uint32_t after = RandomState();
+            TRandom draws(seed);
+            std::int32_t x = draws.Next(4) + 1;
+            std::int32_t y = draws.Next(3) + 1;
+            const std::int32_t dx = draws.Next(2) == 1 ? 1 : -1;
+            const std::int32_t dy = draws.Next(2) == 1 ? 1 : -1;
+            const std::uint32_t after = draws.State();
             TCell found{0, 0};
             for (int n = 0; n < 12; ++n) {
                 if (std::abs(x - uncarved.X) + std::abs(y - uncarved.Y) == 1) {
                     found = {x, y};
                     break;
                 }
-                AdvanceHuntCursor(x, y, dx, dy);
+                Maze().AdvanceHuntCursor(x, y, dx, dy);
             }
 
-            SetRandomState(seed);
+            maze.Generator.SetState(seed);
             RecordingCanvas c;
-            GenerateStep(c);
-            EXPECT_EQ((TCell{Engine.CurX, Engine.CurY}), found) << "seed " << seed;
-            EXPECT_EQ(RandomState(), after);
-            EXPECT_EQ(Engine.LastDirection, 0);
-            EXPECT_EQ(Engine.CandidateCount, 1);
+            Maze().GenerateStep(c);
+            EXPECT_EQ((TCell{maze.CurX, maze.CurY}), found) << "seed " << seed;
+            EXPECT_EQ(maze.Generator.State(), after);
+            EXPECT_EQ(maze.LastDirection, 0);
+            EXPECT_EQ(maze.CandidateCount, 1);
             EXPECT_TRUE(c.Calls.empty()) << "a hunt draws nothing";
-            EXPECT_FALSE(Engine.GenerationDone);
+            EXPECT_FALSE(maze.GenerationDone);
         }
     }
 }
 
 TEST_F(GeneratorTest, AfterAHuntColoursContinueFromTheFoundCell) {
     for (bool continuous : {true, false}) {
-        Settings.SammenhaengendeFarver = continuous;
-        BuildFixedColourPalette();
+        settings.SammenhaengendeFarver = continuous;
+        Maze().BuildFixedColourPalette();
         UseGrid(3, 3, 1, 3, 1);
         // (2,1) was carved from (1,1) and the walk came back to the dead end (1,1).
-        Engine.PassageGrid[1][1] = dirRight;
-        Engine.PassageGrid[2][1] = dirLeft;
-        Engine.ColourIndexGrid[1][1] = 5;
-        Engine.ColourIndexGrid[2][1] = 11;
-        Engine.PaletteIndex = 5;
-        Engine.CurX = 1;
-        Engine.CurY = 1;
-        Engine.LastDirection = dirLeft;
-        Engine.VisitedCount = 2;
-        Engine.GenerationDone = false;
+        maze.PassageGrid[1][1] = dirRight;
+        maze.PassageGrid[2][1] = dirLeft;
+        maze.ColourIndexGrid[1][1] = 5;
+        maze.ColourIndexGrid[2][1] = 11;
+        maze.PaletteIndex = 5;
+        maze.CurX = 1;
+        maze.CurY = 1;
+        maze.LastDirection = dirLeft;
+        maze.VisitedCount = 2;
+        maze.GenerationDone = false;
         RecordingCanvas c;
-        GenerateStep(c);  // hunts: only (2,1) has an uncarved neighbour
-        EXPECT_EQ((TCell{Engine.CurX, Engine.CurY}), (TCell{2, 1}));
-        EXPECT_EQ(Engine.PaletteIndex, continuous ? 11 : 5);
-        GenerateStep(c);  // carves (3,1)
-        EXPECT_EQ(Engine.ColourIndexGrid[3][1], continuous ? 12 : 6);
-        EXPECT_TRUE(Engine.GenerationDone);
+        Maze().GenerateStep(c);  // hunts: only (2,1) has an uncarved neighbour
+        EXPECT_EQ((TCell{maze.CurX, maze.CurY}), (TCell{2, 1}));
+        EXPECT_EQ(maze.PaletteIndex, continuous ? 11 : 5);
+        Maze().GenerateStep(c);  // carves (3,1)
+        EXPECT_EQ(maze.ColourIndexGrid[3][1], continuous ? 12 : 6);
+        EXPECT_TRUE(maze.GenerationDone);
     }
 }
 
 TEST_F(GeneratorTest, CarveSetsOppositeBitsAndDrawsCellThenPassage) {
-    Settings.MultiFarver = false;
-    Settings.ForgrundFelt = 77;
-    Settings.ForgrundVaeg = 88;
+    settings.MultiFarver = false;
+    settings.ForgrundFelt = 77;
+    settings.ForgrundVaeg = 88;
     UseGrid(1, 1, 1, 2, 1);
-    Engine.CurX = 1;
-    Engine.CurY = 1;
-    Engine.VisitedCount = 1;
-    Engine.GenerationDone = false;
+    maze.CurX = 1;
+    maze.CurY = 1;
+    maze.VisitedCount = 1;
+    maze.GenerationDone = false;
     RecordingCanvas c;
-    GenerateStep(c);
-    EXPECT_EQ(Engine.PassageGrid[1][1], dirRight);
-    EXPECT_EQ(Engine.PassageGrid[2][1], dirLeft);
-    EXPECT_EQ(Engine.LastDirection, dirRight);
-    EXPECT_EQ(Engine.VisitedCount, 2);
-    EXPECT_TRUE(Engine.GenerationDone);
+    Maze().GenerateStep(c);
+    EXPECT_EQ(maze.PassageGrid[1][1], dirRight);
+    EXPECT_EQ(maze.PassageGrid[2][1], dirLeft);
+    EXPECT_EQ(maze.LastDirection, dirRight);
+    EXPECT_EQ(maze.VisitedCount, 2);
+    EXPECT_TRUE(maze.GenerationDone);
     EXPECT_EQ(c.Drawing(), (std::vector<std::string>{"Rectangle 2 0 5 3", "LineTo 2 2"}));
 }
 

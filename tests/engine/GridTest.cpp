@@ -58,14 +58,14 @@ TEST_F(GridTest, ComputeGrid) {
         {INT_MAX, INT_MAX, 1, 1, 0, INT_MAX, INT_MAX},
     };
     for (const Case& k : cases) {
-        Settings.FeltSizeVandret = k.cellW;
-        Settings.FeltSizeLodret = k.cellH;
-        Settings.VaegTykkelse = k.wall;
-        Engine.AreaWidth = k.width;
-        Engine.AreaHeight = k.height;
-        ComputeGrid();
-        EXPECT_EQ(Engine.CellsAcross, k.across) << k.width << "x" << k.height << " " << k.cellW;
-        EXPECT_EQ(Engine.CellsDown, k.down) << k.width << "x" << k.height << " " << k.cellH;
+        settings.FeltSizeVandret = k.cellW;
+        settings.FeltSizeLodret = k.cellH;
+        settings.VaegTykkelse = k.wall;
+        maze.AreaWidth = k.width;
+        maze.AreaHeight = k.height;
+        Maze().ComputeGrid();
+        EXPECT_EQ(maze.CellsAcross, k.across) << k.width << "x" << k.height << " " << k.cellW;
+        EXPECT_EQ(maze.CellsDown, k.down) << k.width << "x" << k.height << " " << k.cellH;
     }
 }
 
@@ -84,44 +84,44 @@ TEST_F(GridTest, DirectionBetween) {
 
 TEST_F(GridTest, DrawCellSetsUpTheCanvasThenPaintsOneRectanglePerWallPixel) {
     UseGrid(15, 15, 2, 4, 4);
-    Engine.PaletteIndex = 7;
+    maze.PaletteIndex = 7;
     RecordingCanvas c;
-    DrawCell(c, 1, 1, Wall, Field);
-    DrawCell(c, 2, 1, Wall, Field);
+    Maze().DrawCell(c, 1, 1, Wall, Field);
+    Maze().DrawCell(c, 2, 1, Wall, Field);
     EXPECT_EQ(c.Calls, Concat({SetUpCalls(Wall, Field),
                                {"Rectangle 0 0 19 19", "Rectangle 1 1 18 18"},
                                SetUpCalls(Wall, Field),
                                {"Rectangle 17 0 36 19", "Rectangle 18 1 35 18"}}));
-    EXPECT_EQ(Engine.ColourIndexGrid[1][1], 7);
-    EXPECT_EQ(Engine.ColourIndexGrid[2][1], 7);
-    EXPECT_EQ(Engine.ColourIndexGrid[3][1], -1);
+    EXPECT_EQ(maze.ColourIndexGrid[1][1], 7);
+    EXPECT_EQ(maze.ColourIndexGrid[2][1], 7);
+    EXPECT_EQ(maze.ColourIndexGrid[3][1], -1);
 }
 
 TEST_F(GridTest, DrawCellOfTinyCellsAndWithoutWalls) {
     UseGrid(1, 1, 1, 5, 5);
     RecordingCanvas c;
-    DrawCell(c, 3, 2, Wall, Field);
+    Maze().DrawCell(c, 3, 2, Wall, Field);
     EXPECT_EQ(c.Drawing(), (Calls{"Rectangle 4 2 7 5"}));
 
     RasterCanvas r(12, 12);
-    DrawCell(r, 3, 2, Wall, Field);
+    Maze().DrawCell(r, 3, 2, Wall, Field);
     EXPECT_EQ(r.GetPixel(5, 3), Field);
     EXPECT_EQ(r.GetPixel(4, 2), Wall);
     EXPECT_EQ(r.GetPixel(6, 4), Wall);
     EXPECT_EQ(r.GetPixel(7, 5), Black);
 
     UseGrid(3, 3, 0, 5, 5);
-    Engine.PaletteIndex = 4;
+    maze.PaletteIndex = 4;
     RecordingCanvas none;
-    DrawCell(none, 2, 2, Wall, Field);
+    Maze().DrawCell(none, 2, 2, Wall, Field);
     EXPECT_TRUE(none.Drawing().empty());
-    EXPECT_EQ(Engine.ColourIndexGrid[2][2], 4);  // recorded all the same
+    EXPECT_EQ(maze.ColourIndexGrid[2][2], 4);  // recorded all the same
 }
 
 TEST_F(GridTest, DrawCellPixelsOfTheWorkedExample) {
     UseGrid(15, 15, 2, 3, 3);
     RasterCanvas r(40, 40);
-    DrawCell(r, 1, 1, Wall, Field);
+    Maze().DrawCell(r, 1, 1, Wall, Field);
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
             const TColor want = (x > 18 || y > 18)                         ? Black
@@ -147,13 +147,13 @@ TEST_F(GridTest, DrawPassageLines) {
     };
     for (const Case& k : cases) {
         RecordingCanvas c;
-        DrawPassage(c, k.x1, k.y1, k.x2, k.y2, p);
+        Maze().DrawPassage(c, k.x1, k.y1, k.x2, k.y2, p);
         EXPECT_EQ(c.Calls, Concat({SetUpCalls(p, p), k.lines}))
             << k.x1 << "," << k.y1 << " -> " << k.x2 << "," << k.y2;
     }
     UseGrid(15, 15, 0, 3, 3);
     RecordingCanvas c;
-    DrawPassage(c, 1, 1, 2, 1, p);
+    Maze().DrawPassage(c, 1, 1, 2, 1, p);
     EXPECT_TRUE(c.Drawing().empty());
 }
 
@@ -163,11 +163,11 @@ TEST_F(GridTest, DrawPassageOpensTheWallButKeepsTheCornerPosts) {
     RasterCanvas a(60, 60);
     RasterCanvas b(60, 60);
     for (RasterCanvas* r : {&a, &b}) {
-        DrawCell(*r, 1, 1, Wall, Field);
-        DrawCell(*r, 2, 1, Wall, Field);
+        Maze().DrawCell(*r, 1, 1, Wall, Field);
+        Maze().DrawCell(*r, 2, 1, Wall, Field);
     }
-    DrawPassage(a, 1, 1, 2, 1, p);
-    DrawPassage(b, 2, 1, 1, 1, p);
+    Maze().DrawPassage(a, 1, 1, 2, 1, p);
+    Maze().DrawPassage(b, 2, 1, 1, 1, p);
     for (int y = 0; y < 19; ++y) {
         for (int x = 17; x <= 18; ++x) {
             ASSERT_EQ(a.GetPixel(x, y), (y >= 2 && y <= 16) ? p : Wall) << x << "," << y;
@@ -181,18 +181,18 @@ TEST_F(GridTest, DrawSolveCell) {
     const TColor s = MakeColour(250, 250, 250);
     UseGrid(15, 15, 2, 3, 3);
     RecordingCanvas c;
-    DrawSolveCell(c, 2, 1, s);
+    Maze().DrawSolveCell(c, 2, 1, s);
     EXPECT_EQ(c.Calls, Concat({SetUpCalls(s, s), {"Rectangle 19 2 34 17"}}));
 
     UseGrid(1, 1, 1, 5, 5);
     RecordingCanvas tiny;
-    DrawSolveCell(tiny, 3, 2, s);
+    Maze().DrawSolveCell(tiny, 3, 2, s);
     EXPECT_EQ(tiny.Drawing(), (Calls{"SetPixel 5 3 " + Colour(s)}));
 
     // One pixel wide but four high: a Rectangle that must paint the whole column.
     UseGrid(1, 4, 1, 5, 5);
     RasterCanvas r(20, 30);
-    DrawSolveCell(r, 2, 2, s);
+    Maze().DrawSolveCell(r, 2, 2, s);
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 20; ++x) {
             const bool inside = x == 3 && y >= 6 && y <= 9;
@@ -203,21 +203,21 @@ TEST_F(GridTest, DrawSolveCell) {
     // Without walls the interior is still filled.
     UseGrid(3, 3, 0, 5, 5);
     RecordingCanvas noWall;
-    DrawSolveCell(noWall, 2, 2, s);
+    Maze().DrawSolveCell(noWall, 2, 2, s);
     EXPECT_EQ(noWall.Drawing(), (Calls{"Rectangle 3 3 6 6"}));
 }
 
 TEST_F(GridTest, DrawBackgroundGridNeedsOnlyTheGeometry) {
-    Settings.FeltSizeVandret = 15;
-    Settings.FeltSizeLodret = 15;
-    Settings.VaegTykkelse = 2;
-    Engine.AreaWidth = 2 * 17 + 2;
-    Engine.AreaHeight = 2 * 17 + 2;
-    ComputeGrid();  // no grids allocated
+    settings.FeltSizeVandret = 15;
+    settings.FeltSizeLodret = 15;
+    settings.VaegTykkelse = 2;
+    maze.AreaWidth = 2 * 17 + 2;
+    maze.AreaHeight = 2 * 17 + 2;
+    Maze().ComputeGrid();  // no grids allocated
     RecordingCanvas c;
-    DrawBackgroundGrid(c);
-    const TColor v = Settings.BaggrundVaeg;
-    const TColor f = Settings.BaggrundFelt;
+    Maze().DrawBackgroundGrid(c);
+    const TColor v = settings.BaggrundVaeg;
+    const TColor f = settings.BaggrundFelt;
     EXPECT_EQ(c.Calls, Concat({{"PenMode", "PenStyle", "PenWidth 1", "BrushStyle"},
                                SetUpCalls(v, f),
                                {"Rectangle 0 0 19 19", "Rectangle 1 1 18 18"},
@@ -227,7 +227,7 @@ TEST_F(GridTest, DrawBackgroundGridNeedsOnlyTheGeometry) {
                                {"Rectangle 0 17 19 36", "Rectangle 1 18 18 35"},
                                SetUpCalls(v, f),
                                {"Rectangle 17 17 36 36", "Rectangle 18 18 35 35"}}));
-    EXPECT_EQ(Engine.ColourIndexGrid.Across(), 0);
+    EXPECT_EQ(maze.ColourIndexGrid.Across(), 0);
 }
 
 }  // namespace

@@ -15,31 +15,29 @@ namespace {
 class MazeTest : public EngineTest {
   protected:
     // Runs StepImage until the image is done; returns the number of steps.
-    static long RunToEnd(Canvas& canvas, long limit = 10'000'000) {
+    long RunToEnd(Canvas& canvas, long limit = 10'000'000) {
         long steps = 0;
-        while (!IsImageDone() && steps < limit) {
-            StepImage(canvas);
+        while (!Maze().IsImageDone() && steps < limit) {
+            Maze().StepImage(canvas);
             ++steps;
         }
         return steps;
     }
 
-    static std::int64_t Cells() {
-        return static_cast<std::int64_t>(Engine.CellsAcross) * Engine.CellsDown;
-    }
+    std::int64_t Cells() { return static_cast<std::int64_t>(maze.CellsAcross) * maze.CellsDown; }
 
     // Checks that the passages form a spanning tree whose neighbour bits agree.
-    static void ExpectSpanningTree() {
-        const std::int32_t w = Engine.CellsAcross;
-        const std::int32_t h = Engine.CellsDown;
+    void ExpectSpanningTree() {
+        const std::int32_t w = maze.CellsAcross;
+        const std::int32_t h = maze.CellsDown;
         std::int64_t openings = 0;
         for (std::int32_t x = 1; x <= w; ++x) {
             for (std::int32_t y = 1; y <= h; ++y) {
-                const std::uint8_t p = Engine.PassageGrid[x][y];
+                const std::uint8_t p = maze.PassageGrid[x][y];
                 ASSERT_EQ(p & ~0x0F, 0);
-                ASSERT_EQ((p & dirRight) != 0, x < w && (Engine.PassageGrid[x + 1][y] & dirLeft))
+                ASSERT_EQ((p & dirRight) != 0, x < w && (maze.PassageGrid[x + 1][y] & dirLeft))
                     << x << "," << y;
-                ASSERT_EQ((p & dirDown) != 0, y < h && (Engine.PassageGrid[x][y + 1] & dirUp))
+                ASSERT_EQ((p & dirDown) != 0, y < h && (maze.PassageGrid[x][y + 1] & dirUp))
                     << x << "," << y;
                 ASSERT_FALSE(x == 1 && (p & dirLeft));
                 ASSERT_FALSE(y == 1 && (p & dirUp));
@@ -69,9 +67,9 @@ class MazeTest : public EngineTest {
         EXPECT_EQ(reached, Cells());
     }
 
-    static std::vector<TCell> Neighbours(TCell c) {
+    std::vector<TCell> Neighbours(TCell c) {
         std::vector<TCell> n;
-        const std::uint8_t p = Engine.PassageGrid[c.X][c.Y];
+        const std::uint8_t p = maze.PassageGrid[c.X][c.Y];
         if (p & dirLeft)
             n.push_back({c.X - 1, c.Y});
         if (p & dirUp)
@@ -84,7 +82,7 @@ class MazeTest : public EngineTest {
     }
 
     // The one path from (1,1) to goal through open passages.
-    static std::vector<TCell> Route(TCell goal) {
+    std::vector<TCell> Route(TCell goal) {
         std::vector<TCell> path{{1, 1}};
         std::vector<TCell> parents{{0, 0}};
         // Depth-first with an explicit stack of (cell, came-from).
@@ -118,25 +116,24 @@ TEST_F(MazeTest, FinishedMazeIsASpanningTreeAndOnlyTheRouteIsInTheSolveColour) {
     };
     const Case cases[] = {{1, 1, 3, 1},  {1, 7, 3, 1},   {7, 1, 3, 1},  {2, 2, 1, 1},
                           {12, 9, 3, 2}, {30, 20, 1, 1}, {9, 14, 4, 1}, {25, 25, 2, 3}};
-    Settings.LoesFarve = MakeColour(255, 255, 255);  // never in the rainbow
+    settings.LoesFarve = MakeColour(255, 255, 255);  // never in the rainbow
     for (const Case& k : cases) {
         for (std::uint32_t seed : {1u, 7u, 99u, 123456789u, 4294967295u}) {
             SCOPED_TRACE(testing::Message() << k.across << "x" << k.down << " seed " << seed);
-            Settings.FeltSizeVandret = k.cell;
-            Settings.FeltSizeLodret = k.cell;
-            Settings.VaegTykkelse = k.wall;
-            Settings.Krumning = static_cast<std::int32_t>(seed % 5);
+            settings.FeltSizeVandret = k.cell;
+            settings.FeltSizeLodret = k.cell;
+            settings.VaegTykkelse = k.wall;
+            settings.Krumning = static_cast<std::int32_t>(seed % 5);
             const int width = k.across * (k.cell + k.wall) + k.wall;
             const int height = k.down * (k.cell + k.wall) + k.wall;
             RasterCanvas canvas(width + 3, height + 3);
-            FixRandomSeed(seed);
-            BeginImageSequence();
-            BeginImage(canvas, width, height);
-            ASSERT_EQ(Engine.CellsAcross, k.across);
-            ASSERT_EQ(Engine.CellsDown, k.down);
+            Maze().BeginImageSequence(seed);
+            Maze().BeginImage(canvas, width, height);
+            ASSERT_EQ(maze.CellsAcross, k.across);
+            ASSERT_EQ(maze.CellsDown, k.down);
             RunToEnd(canvas);
-            ASSERT_TRUE(IsImageDone());
-            ASSERT_EQ(Engine.VisitedCount, Cells());
+            ASSERT_TRUE(Maze().IsImageDone());
+            ASSERT_EQ(maze.VisitedCount, Cells());
             ExpectSpanningTree();
 
             const std::vector<TCell> route = Route({k.across, k.down});
@@ -151,17 +148,17 @@ TEST_F(MazeTest, FinishedMazeIsASpanningTreeAndOnlyTheRouteIsInTheSolveColour) {
                     const int ix = (x - 1) * px + k.wall;
                     const int iy = (y - 1) * px + k.wall;
                     const bool want = onRoute.count({x, y}) > 0;
-                    ASSERT_EQ(canvas.GetPixel(ix, iy) == Settings.LoesFarve, want)
+                    ASSERT_EQ(canvas.GetPixel(ix, iy) == settings.LoesFarve, want)
                         << "cell " << x << "," << y;
                     // The passage to the right and the one below.
-                    if (Engine.PassageGrid[x][y] & dirRight) {
+                    if (maze.PassageGrid[x][y] & dirRight) {
                         const bool both = want && onRoute.count({x + 1, y});
-                        ASSERT_EQ(canvas.GetPixel(x * px, iy) == Settings.LoesFarve, both)
+                        ASSERT_EQ(canvas.GetPixel(x * px, iy) == settings.LoesFarve, both)
                             << "passage right of " << x << "," << y;
                     }
-                    if (Engine.PassageGrid[x][y] & dirDown) {
+                    if (maze.PassageGrid[x][y] & dirDown) {
                         const bool both = want && onRoute.count({x, y + 1});
-                        ASSERT_EQ(canvas.GetPixel(ix, y * px) == Settings.LoesFarve, both)
+                        ASSERT_EQ(canvas.GetPixel(ix, y * px) == settings.LoesFarve, both)
                             << "passage below " << x << "," << y;
                     }
                 }
@@ -179,25 +176,25 @@ TEST_F(MazeTest, FinishedMazeIsASpanningTreeAndOnlyTheRouteIsInTheSolveColour) {
 }
 
 TEST_F(MazeTest, HuntStepsDrawNothingAndEveryCarveAddsOneCell) {
-    Settings.LoesLabyrint = false;
-    Settings.FeltSizeVandret = 2;
-    Settings.FeltSizeLodret = 2;
-    Settings.VaegTykkelse = 1;
-    BeginImageSequence();
+    settings.LoesLabyrint = false;
+    settings.FeltSizeVandret = 2;
+    settings.FeltSizeLodret = 2;
+    settings.VaegTykkelse = 1;
+    Maze().BeginImageSequence(DefaultSeed);
     RecordingCanvas canvas;
-    BeginImage(canvas, 40 * 3 + 1, 30 * 3 + 1);
+    Maze().BeginImage(canvas, 40 * 3 + 1, 30 * 3 + 1);
     long carves = 0;
     long hunts = 0;
-    while (!IsImageDone()) {
-        const std::int32_t before = Engine.VisitedCount;
+    while (!Maze().IsImageDone()) {
+        const std::int32_t before = maze.VisitedCount;
         canvas.Calls.clear();
-        StepImage(canvas);
-        if (Engine.VisitedCount == before) {
+        Maze().StepImage(canvas);
+        if (maze.VisitedCount == before) {
             ++hunts;
             EXPECT_TRUE(canvas.Drawing().empty());
         } else {
             ++carves;
-            EXPECT_EQ(Engine.VisitedCount, before + 1);
+            EXPECT_EQ(maze.VisitedCount, before + 1);
         }
     }
     EXPECT_EQ(carves, 40 * 30 - 1);
@@ -205,15 +202,14 @@ TEST_F(MazeTest, HuntStepsDrawNothingAndEveryCarveAddsOneCell) {
 }
 
 TEST_F(MazeTest, SameSeedSamePixels) {
-    auto render = [](std::uint32_t seed) {
+    auto render = [this](std::uint32_t seed) {
         RasterCanvas canvas(200, 150);
-        FixRandomSeed(seed);
-        BeginImageSequence();
-        BeginImage(canvas, 200, 150);
+        Maze().BeginImageSequence(seed);
+        Maze().BeginImage(canvas, 200, 150);
         RunToEnd(canvas);
         return std::vector<std::uint8_t>(canvas.Data(), canvas.Data() + 200 * 150 * 3);
     };
-    Settings.TegnLabyrintBaggrund = true;
+    settings.TegnLabyrintBaggrund = true;
     const auto a = render(42);
     const auto b = render(42);
     const auto c = render(43);
@@ -222,122 +218,122 @@ TEST_F(MazeTest, SameSeedSamePixels) {
 }
 
 TEST_F(MazeTest, ImageCycleStates) {
-    Settings.FeltSizeVandret = 3;
-    Settings.FeltSizeLodret = 3;
-    Settings.VaegTykkelse = 1;
+    settings.FeltSizeVandret = 3;
+    settings.FeltSizeLodret = 3;
+    settings.VaegTykkelse = 1;
     RecordingCanvas canvas;
 
     // Before any image a step is treated as finished.
-    StepImage(canvas);
-    EXPECT_TRUE(IsImageDone());
+    Maze().StepImage(canvas);
+    EXPECT_TRUE(Maze().IsImageDone());
     EXPECT_TRUE(canvas.Calls.empty());
 
-    BeginImageSequence();
-    EXPECT_TRUE(IsImageDone());
-    EXPECT_EQ(Engine.PaletteIndex, Engine.PaletteCount);
+    Maze().BeginImageSequence(DefaultSeed);
+    EXPECT_TRUE(Maze().IsImageDone());
+    EXPECT_EQ(maze.PaletteIndex, maze.PaletteCount);
 
-    Settings.TegnLabyrintBaggrund = true;
-    BeginImage(canvas, 6 * 4 + 1, 5 * 4 + 1);
-    EXPECT_FALSE(IsImageDone());
-    EXPECT_EQ(Engine.VisitedCount, 1);
-    EXPECT_EQ(Engine.LastDirection, 0);
-    EXPECT_FALSE(Engine.GenerationDone);
+    settings.TegnLabyrintBaggrund = true;
+    Maze().BeginImage(canvas, 6 * 4 + 1, 5 * 4 + 1);
+    EXPECT_FALSE(Maze().IsImageDone());
+    EXPECT_EQ(maze.VisitedCount, 1);
+    EXPECT_EQ(maze.LastDirection, 0);
+    EXPECT_FALSE(maze.GenerationDone);
     // Background (30 cells), then one cell in the foreground colours.
     const auto drawn = canvas.Drawing();
     ASSERT_EQ(drawn.size(), 31u);
-    EXPECT_EQ(Engine.PaletteIndex, 0);
+    EXPECT_EQ(maze.PaletteIndex, 0);
     int recorded = 0;
     for (std::int32_t x = 1; x <= 6; ++x) {
         for (std::int32_t y = 1; y <= 5; ++y) {
-            const bool start = x == Engine.CurX && y == Engine.CurY;
-            EXPECT_EQ(Engine.ColourIndexGrid[x][y], start ? 0 : -1);
+            const bool start = x == maze.CurX && y == maze.CurY;
+            EXPECT_EQ(maze.ColourIndexGrid[x][y], start ? 0 : -1);
             recorded += start;
         }
     }
     EXPECT_EQ(recorded, 1);
     EXPECT_EQ(canvas.Calls[canvas.Calls.size() - 2],
-              "BrushColor " + std::to_string(Engine.Palette[0]));
+              "BrushColor " + std::to_string(maze.Palette[0]));
 
     // Generating until the last carve, which also begins the solve.
-    while (!Engine.GenerationDone) {
+    while (!maze.GenerationDone) {
         canvas.Calls.clear();
-        StepImage(canvas);
+        Maze().StepImage(canvas);
     }
-    EXPECT_FALSE(Engine.SolveDone);
-    EXPECT_FALSE(IsImageDone());
+    EXPECT_FALSE(maze.SolveDone);
+    EXPECT_FALSE(Maze().IsImageDone());
     const auto last = canvas.Drawing();
     ASSERT_FALSE(last.empty());
     EXPECT_EQ(last.back(), "Rectangle 1 1 4 4");  // the solver's mark on (1, 1)
 
     RunToEnd(canvas);
-    EXPECT_TRUE(IsImageDone());
+    EXPECT_TRUE(Maze().IsImageDone());
     canvas.Calls.clear();
-    StepImage(canvas);
-    StepImage(canvas);
-    EXPECT_TRUE(IsImageDone());
+    Maze().StepImage(canvas);
+    Maze().StepImage(canvas);
+    EXPECT_TRUE(Maze().IsImageDone());
     EXPECT_TRUE(canvas.Calls.empty());
 
     // A second image starts at palette entry 0 again, and a second sequence with other sizes works.
-    BeginImage(canvas, 50, 50);
-    EXPECT_EQ(Engine.ColourIndexGrid[Engine.CurX][Engine.CurY], 0);
-    Settings.FeltSizeVandret = 5;
-    BeginImageSequence();
-    BeginImage(canvas, 100, 30);
-    EXPECT_EQ(Engine.CellsAcross, 16);
+    Maze().BeginImage(canvas, 50, 50);
+    EXPECT_EQ(maze.ColourIndexGrid[maze.CurX][maze.CurY], 0);
+    settings.FeltSizeVandret = 5;
+    Maze().BeginImageSequence(DefaultSeed);
+    Maze().BeginImage(canvas, 100, 30);
+    EXPECT_EQ(maze.CellsAcross, 16);
     RunToEnd(canvas);
-    EXPECT_TRUE(IsImageDone());
+    EXPECT_TRUE(Maze().IsImageDone());
 }
 
 TEST_F(MazeTest, WithoutSolvingTheLastCarveFinishesTheImage) {
-    Settings.LoesLabyrint = false;
-    Settings.FeltSizeVandret = 3;
-    Settings.FeltSizeLodret = 3;
-    Settings.VaegTykkelse = 1;
+    settings.LoesLabyrint = false;
+    settings.FeltSizeVandret = 3;
+    settings.FeltSizeLodret = 3;
+    settings.VaegTykkelse = 1;
     RecordingCanvas canvas;
-    BeginImageSequence();
-    BeginImage(canvas, 41, 41);
-    while (!Engine.GenerationDone) {
-        EXPECT_FALSE(IsImageDone());
-        StepImage(canvas);
+    Maze().BeginImageSequence(DefaultSeed);
+    Maze().BeginImage(canvas, 41, 41);
+    while (!maze.GenerationDone) {
+        EXPECT_FALSE(Maze().IsImageDone());
+        Maze().StepImage(canvas);
     }
-    EXPECT_TRUE(IsImageDone());
+    EXPECT_TRUE(Maze().IsImageDone());
 }
 
 TEST_F(MazeTest, OneCellMaze) {
-    Settings.FeltSizeVandret = 3;
-    Settings.FeltSizeLodret = 3;
-    Settings.VaegTykkelse = 1;
+    settings.FeltSizeVandret = 3;
+    settings.FeltSizeLodret = 3;
+    settings.VaegTykkelse = 1;
     RecordingCanvas canvas;
-    BeginImageSequence();
-    BeginImage(canvas, 5, 5);
+    Maze().BeginImageSequence(DefaultSeed);
+    Maze().BeginImage(canvas, 5, 5);
     ASSERT_EQ(Cells(), 1);
     canvas.Calls.clear();
-    StepImage(canvas);  // ends generation without carving, begins the solve
-    EXPECT_TRUE(Engine.GenerationDone);
+    Maze().StepImage(canvas);  // ends generation without carving, begins the solve
+    EXPECT_TRUE(maze.GenerationDone);
     EXPECT_EQ(canvas.Drawing(), (std::vector<std::string>{"Rectangle 1 1 4 4"}));
-    EXPECT_FALSE(IsImageDone());
+    EXPECT_FALSE(Maze().IsImageDone());
     canvas.Calls.clear();
-    StepImage(canvas);  // stuck with no way at all: done
-    EXPECT_TRUE(IsImageDone());
+    Maze().StepImage(canvas);  // stuck with no way at all: done
+    EXPECT_TRUE(Maze().IsImageDone());
     EXPECT_EQ(canvas.Drawing(), (std::vector<std::string>{"Rectangle 1 1 4 4"}));
 }
 
 TEST_F(MazeTest, OneRowIsSolvedWalkingRight) {
-    Settings.FeltSizeVandret = 3;
-    Settings.FeltSizeLodret = 3;
-    Settings.VaegTykkelse = 1;
+    settings.FeltSizeVandret = 3;
+    settings.FeltSizeLodret = 3;
+    settings.VaegTykkelse = 1;
     RecordingCanvas canvas;
-    BeginImageSequence();
-    BeginImage(canvas, 9 * 4 + 1, 5);
-    while (!Engine.GenerationDone) {
-        StepImage(canvas);
+    Maze().BeginImageSequence(DefaultSeed);
+    Maze().BeginImage(canvas, 9 * 4 + 1, 5);
+    while (!maze.GenerationDone) {
+        Maze().StepImage(canvas);
     }
     int steps = 0;
-    while (!IsImageDone()) {
-        StepImage(canvas);
+    while (!Maze().IsImageDone()) {
+        Maze().StepImage(canvas);
         ++steps;
-        EXPECT_EQ(Engine.LastDirection, dirRight);
-        EXPECT_FALSE(Engine.Retreating);
+        EXPECT_EQ(maze.LastDirection, dirRight);
+        EXPECT_FALSE(maze.Retreating);
     }
     EXPECT_EQ(steps, 8);
 }
@@ -360,17 +356,17 @@ TEST_F(MazeTest, OutOfRangeSettingsFinishWithinTheArea) {
         for (const Case& k : cases) {
             SCOPED_TRACE(testing::Message() << k.cellW << "," << k.cellH << "," << k.wall << " "
                                             << k.width << "x" << k.height);
-            Settings.FeltSizeVandret = k.cellW;
-            Settings.FeltSizeLodret = k.cellH;
-            Settings.VaegTykkelse = k.wall;
-            Settings.Krumning = k.krumning;
-            Settings.FarveStep = k.step;
-            Settings.TegnLabyrintBaggrund = background;
+            settings.FeltSizeVandret = k.cellW;
+            settings.FeltSizeLodret = k.cellH;
+            settings.VaegTykkelse = k.wall;
+            settings.Krumning = k.krumning;
+            settings.FarveStep = k.step;
+            settings.TegnLabyrintBaggrund = background;
             RasterCanvas canvas(320, 220);
-            BeginImageSequence();
-            BeginImage(canvas, k.width, k.height);
+            Maze().BeginImageSequence(DefaultSeed);
+            Maze().BeginImage(canvas, k.width, k.height);
             RunToEnd(canvas, 1'000'000);
-            ASSERT_TRUE(IsImageDone());
+            ASSERT_TRUE(Maze().IsImageDone());
             for (int y = 0; y < 220; ++y) {
                 for (int x = 0; x < 320; ++x) {
                     if (x >= k.width || y >= k.height) {
@@ -384,29 +380,29 @@ TEST_F(MazeTest, OutOfRangeSettingsFinishWithinTheArea) {
 
 TEST_F(MazeTest, EmptyImageDrawsNothingAndIsDoneAfterOneStep) {
     RecordingCanvas canvas;
-    Settings.TegnLabyrintBaggrund = true;
-    BeginImageSequence();
+    settings.TegnLabyrintBaggrund = true;
+    Maze().BeginImageSequence(DefaultSeed);
     for (auto [w, h] : {std::pair{18, 500}, std::pair{500, 18}, std::pair{0, 0},
                         std::pair{-100, 50}, std::pair{INT_MIN, INT_MIN}}) {
         canvas.Calls.clear();
-        BeginImage(canvas, w, h);
+        Maze().BeginImage(canvas, w, h);
         EXPECT_TRUE(canvas.Drawing().empty());
-        StepImage(canvas);
-        EXPECT_TRUE(IsImageDone());
+        Maze().StepImage(canvas);
+        EXPECT_TRUE(Maze().IsImageDone());
         EXPECT_TRUE(canvas.Drawing().empty());
     }
 }
 
 TEST_F(MazeTest, WithoutWallsOnlyTheSolveMarksArePainted) {
-    Settings.FeltSizeVandret = 2;
-    Settings.FeltSizeLodret = 2;
-    Settings.VaegTykkelse = 0;
+    settings.FeltSizeVandret = 2;
+    settings.FeltSizeLodret = 2;
+    settings.VaegTykkelse = 0;
     RecordingCanvas canvas;
-    BeginImageSequence();
-    BeginImage(canvas, 20, 20);
+    Maze().BeginImageSequence(DefaultSeed);
+    Maze().BeginImage(canvas, 20, 20);
     EXPECT_TRUE(canvas.Drawing().empty());
     RunToEnd(canvas);
-    EXPECT_TRUE(IsImageDone());
+    EXPECT_TRUE(Maze().IsImageDone());
     for (const std::string& call : canvas.Drawing()) {
         EXPECT_EQ(call.rfind("Rectangle", 0), 0u) << call;  // DrawSolveCell only
     }
@@ -414,20 +410,63 @@ TEST_F(MazeTest, WithoutWallsOnlyTheSolveMarksArePainted) {
 }
 
 TEST_F(MazeTest, HugeGridIsRefusedWithAClearErrorAndLeavesAFinishedImage) {
-    Settings.FeltSizeVandret = 1;
-    Settings.FeltSizeLodret = 1;
-    Settings.VaegTykkelse = 0;
-    Settings.TegnLabyrintBaggrund = true;
+    settings.FeltSizeVandret = 1;
+    settings.FeltSizeLodret = 1;
+    settings.VaegTykkelse = 0;
+    settings.TegnLabyrintBaggrund = true;
     RecordingCanvas canvas;
-    BeginImageSequence();
-    EXPECT_THROW(BeginImage(canvas, INT_MAX, INT_MAX), std::length_error);
+    Maze().BeginImageSequence(DefaultSeed);
+    EXPECT_THROW(Maze().BeginImage(canvas, INT_MAX, INT_MAX), std::length_error);
     EXPECT_TRUE(canvas.Drawing().empty());
-    EXPECT_TRUE(IsImageDone());
-    StepImage(canvas);
-    EXPECT_TRUE(IsImageDone());
-    BeginImage(canvas, 20, 20);  // and the engine goes on
+    EXPECT_TRUE(Maze().IsImageDone());
+    Maze().StepImage(canvas);
+    EXPECT_TRUE(Maze().IsImageDone());
+    Maze().BeginImage(canvas, 20, 20);  // and the engine goes on
     RunToEnd(canvas);
-    EXPECT_TRUE(IsImageDone());
+    EXPECT_TRUE(Maze().IsImageDone());
+}
+
+// Several mazes alive at once share nothing: stepping them in turn gives each the
+// picture it draws alone, and a caller's record changed during an image reaches
+// the maze only at its next image.
+TEST_F(MazeTest, MazesAreIndependentObjects) {
+    settings.FeltSizeVandret = 3;
+    settings.FeltSizeLodret = 3;
+    settings.VaegTykkelse = 1;
+    auto alone = [this](std::uint32_t seed) {
+        TMaze single(settings);
+        RasterCanvas canvas(90, 70);
+        single.BeginImageSequence(seed);
+        single.BeginImage(canvas, 90, 70);
+        while (!single.IsImageDone()) {
+            single.StepImage(canvas);
+        }
+        return std::vector<std::uint8_t>(canvas.Data(), canvas.Data() + 90 * 70 * 3);
+    };
+    const auto expectedA = alone(5);
+    const auto expectedB = alone(6);
+
+    TSettings recordA = settings;
+    TSettings recordB = settings;
+    TMaze a(recordA);
+    TMaze b(recordB);
+    RasterCanvas canvasA(90, 70);
+    RasterCanvas canvasB(90, 70);
+    a.BeginImageSequence(5);
+    b.BeginImageSequence(6);
+    a.BeginImage(canvasA, 90, 70);
+    b.BeginImage(canvasB, 90, 70);
+    recordA.FeltSizeVandret = 9;  // too late for this image
+    recordA.ForgrundVaeg = 0x0000FF;
+    recordA.LoesFarve = 0x00FF00;
+    while (!a.IsImageDone() || !b.IsImageDone()) {
+        a.StepImage(canvasA);
+        b.StepImage(canvasB);
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(canvasA.Data(), canvasA.Data() + 90 * 70 * 3), expectedA);
+    EXPECT_EQ(std::vector<std::uint8_t>(canvasB.Data(), canvasB.Data() + 90 * 70 * 3), expectedB);
+    a.BeginImage(canvasA, 90, 70);
+    EXPECT_EQ(a.CellWidth, 9);
 }
 
 }  // namespace

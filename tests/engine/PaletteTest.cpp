@@ -72,12 +72,12 @@ TEST_F(PaletteTest, RampSizesAndEntries) {
         {false, -5, 409, {{1, Grey(254)}}},
     };
     for (const Case& k : cases) {
-        Settings.VisFarverNotGraa = k.colours;
-        Settings.FarveStep = k.step;
-        SelectPalette();
-        EXPECT_EQ(Engine.PaletteCount, k.count) << k.colours << " step " << k.step;
+        settings.VisFarverNotGraa = k.colours;
+        settings.FarveStep = k.step;
+        Maze().SelectPalette(DisplayBitsPerPixel());
+        EXPECT_EQ(maze.PaletteCount, k.count) << k.colours << " step " << k.step;
         for (const Entry& e : k.entries) {
-            EXPECT_EQ(Engine.Palette[static_cast<std::size_t>(e.index)], e.colour)
+            EXPECT_EQ(maze.Palette[static_cast<std::size_t>(e.index)], e.colour)
                 << k.colours << " step " << k.step << " entry " << e.index;
         }
     }
@@ -98,65 +98,65 @@ TEST_F(PaletteTest, DisplayDepthChoosesTheBuilder) {
     SetDisplayDepthQuery([] { return depth; });
     for (const Case& k : cases) {
         depth = k.depth;
-        Settings.VisFarverNotGraa = k.colours;
+        settings.VisFarverNotGraa = k.colours;
         EXPECT_EQ(DisplayBitsPerPixel(), k.depth);
-        SelectPalette();
-        EXPECT_EQ(Engine.PaletteCount, k.count) << "depth " << k.depth;
+        Maze().SelectPalette(DisplayBitsPerPixel());
+        EXPECT_EQ(maze.PaletteCount, k.count) << "depth " << k.depth;
     }
     SetDisplayDepthQuery(nullptr);
     EXPECT_EQ(DisplayBitsPerPixel(), 32);
 }
 
 TEST_F(PaletteTest, FixedTables) {
-    BuildFixedColourPalette();
-    ASSERT_EQ(Engine.PaletteCount, 15);
+    Maze().BuildFixedColourPalette();
+    ASSERT_EQ(maze.PaletteCount, 15);
     const TColor colours[] = {0x00FF00FF, 0x00FF0000, 0x00FFFF00, 0x0000FF00, 0x0000FFFF,
                               0x000000FF, 0x00800080, 0x00800000, 0x00808000, 0x00008000,
                               0x00008080, 0x00000080, 0x00808080, 0x00C0C0C0, 0x00FFFFFF};
     for (int i = 0; i < 15; ++i) {
-        EXPECT_EQ(Engine.Palette[static_cast<std::size_t>(i)], colours[i]) << i;
+        EXPECT_EQ(maze.Palette[static_cast<std::size_t>(i)], colours[i]) << i;
     }
-    BuildFixedGreyPalette();
-    ASSERT_EQ(Engine.PaletteCount, 4);
-    EXPECT_EQ(Engine.Palette[0], 0x00808080);
-    EXPECT_EQ(Engine.Palette[1], 0x00C0C0C0);
-    EXPECT_EQ(Engine.Palette[2], 0x00FFFFFF);
-    EXPECT_EQ(Engine.Palette[3], 0x00C0C0C0);
+    Maze().BuildFixedGreyPalette();
+    ASSERT_EQ(maze.PaletteCount, 4);
+    EXPECT_EQ(maze.Palette[0], 0x00808080);
+    EXPECT_EQ(maze.Palette[1], 0x00C0C0C0);
+    EXPECT_EQ(maze.Palette[2], 0x00FFFFFF);
+    EXPECT_EQ(maze.Palette[3], 0x00C0C0C0);
 }
 
 TEST_F(PaletteTest, NextPaletteColourCyclesFromEntryZero) {
-    BuildFixedGreyPalette();
-    Engine.PaletteIndex = Engine.PaletteCount;
+    Maze().BuildFixedGreyPalette();
+    maze.PaletteIndex = maze.PaletteCount;
     const TColor expected[] = {0x808080, 0xC0C0C0, 0xFFFFFF, 0xC0C0C0, 0x808080, 0xC0C0C0};
     for (TColor e : expected) {
-        EXPECT_EQ(NextPaletteColour(), e);
+        EXPECT_EQ(Maze().NextPaletteColour(), e);
     }
-    EXPECT_EQ(Engine.PaletteIndex, 1);
+    EXPECT_EQ(maze.PaletteIndex, 1);
 
-    Settings.VisFarverNotGraa = false;
-    Settings.FarveStep = 205;
-    SelectPalette();  // white alone
-    Engine.PaletteIndex = Engine.PaletteCount;
-    EXPECT_EQ(NextPaletteColour(), Grey(255));
-    EXPECT_EQ(NextPaletteColour(), Grey(255));
-    EXPECT_EQ(Engine.PaletteIndex, 0);
+    settings.VisFarverNotGraa = false;
+    settings.FarveStep = 205;
+    Maze().SelectPalette(DisplayBitsPerPixel());  // white alone
+    maze.PaletteIndex = maze.PaletteCount;
+    EXPECT_EQ(Maze().NextPaletteColour(), Grey(255));
+    EXPECT_EQ(Maze().NextPaletteColour(), Grey(255));
+    EXPECT_EQ(maze.PaletteIndex, 0);
 
-    Settings.MultiFarver = false;
-    Settings.ForgrundFelt = 0x123456;
-    EXPECT_EQ(NextPaletteColour(), 0x123456);
-    EXPECT_EQ(Engine.PaletteIndex, 0);
+    settings.MultiFarver = false;
+    settings.ForgrundFelt = 0x123456;
+    EXPECT_EQ(Maze().NextPaletteColour(), 0x123456);
+    EXPECT_EQ(maze.PaletteIndex, 0);
 }
 
 TEST_F(PaletteTest, ColourIndexAtFallsBackToTheCurrentIndex) {
     UseGrid(3, 3, 1, 4, 4);
-    Engine.PaletteIndex = 9;
-    EXPECT_EQ(ColourIndexAt(2, 2), 9);
-    Engine.ColourIndexGrid[2][2] = 3;
-    EXPECT_EQ(ColourIndexAt(2, 2), 3);
-    Engine.ColourIndexGrid[2][2] = 0;
-    EXPECT_EQ(ColourIndexAt(2, 2), 0);
-    EXPECT_EQ(ColourIndexAt(0, 2), 9);  // outside the grid: no read
-    EXPECT_EQ(ColourIndexAt(5, 5), 9);
+    maze.PaletteIndex = 9;
+    EXPECT_EQ(Maze().ColourIndexAt(2, 2), 9);
+    maze.ColourIndexGrid[2][2] = 3;
+    EXPECT_EQ(Maze().ColourIndexAt(2, 2), 3);
+    maze.ColourIndexGrid[2][2] = 0;
+    EXPECT_EQ(Maze().ColourIndexAt(2, 2), 0);
+    EXPECT_EQ(Maze().ColourIndexAt(0, 2), 9);  // outside the grid: no read
+    EXPECT_EQ(Maze().ColourIndexAt(5, 5), 9);
 }
 
 }  // namespace

@@ -52,5 +52,15 @@ TEST_F(RandomTest, FixedSeedMakesRandomizeRepeatable) {
     EXPECT_EQ(Random(1000000), a);
 }
 
+TEST_F(RandomTest, MazeSeedsContinueTheProgramsSequence) {
+    SetRandomState(777);
+    TRandom program(777);
+    const std::uint32_t first = NextMazeSeed();
+    EXPECT_EQ(first, 777u);  // a maze seeded first draws what the program would have drawn
+    program.Next(1);
+    EXPECT_EQ(NextMazeSeed(), program.State());  // the next maze gets the next state
+    EXPECT_NE(program.State(), first);
+}
+
 }  // namespace
 }  // namespace vg
