@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/Settings.h"
+#include "engine/Labyrint.h"
 #include "saver/ImageEngine.h"
 
 namespace vg {
@@ -23,7 +24,7 @@ class SeededMaze final : public ImageEngine {
     bool IsImageDone() override;
 
   private:
-    const TSettings& settings_;
+    TMaze maze_;
     std::uint32_t seed_;
     std::int32_t bitsPerPixel_;
 };

@@ -248,3 +248,68 @@ TEST_F(HackTest, ThirtyTwoBitVisualWindow) {
 
 }  // namespace
 }  // namespace vg::testing
+
+namespace vg::testing {
+namespace {
+
+// Full screen over two RandR monitors of different sizes on one 1600 x 600 screen (the
+// primary one takes the place of Xvfb's own monitor, "screen"): each
+// monitor shows a maze of its own size (the first with the given seed, the second with the
+// one that follows it), the rest of the screen the background; a key, a button or moving the
+// mouse ends the run.
+TEST(HackFullScreen, OneMazePerMonitorUntilAKeyAButtonOrTheMouse) {
+    VirtualX server("1600x600x24");
+    const std::vector<std::string> display = {"DISPLAY=" + server.Name()};
+    ASSERT_EQ(
+        RunToEnd({"/usr/bin/xrandr", "--setmonitor", "*left", "1000/265x600/159+0+0", "screen"},
+                 display),
+        0);
+    ASSERT_EQ(
+        RunToEnd({"/usr/bin/xrandr", "--setmonitor", "right", "600/159x400/106+1000+0", "none"},
+                 display),
+        0);
+    char folder[] = "/tmp/vg-hack-test-XXXXXX";
+    const std::string scratch = mkdtemp(folder);
+    const std::uint32_t second = 21u * 134775813u + 1u;
+    const Picture left = Render("--seed 21 --size 1000x600 --steps 400", scratch);
+    const Picture right =
+        Render("--seed " + std::to_string(second) + " --size 600x400 --steps 400", scratch);
+    const Picture below{600, 200, std::vector<std::uint8_t>(600 * 200 * 3, 0)};  // black
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> input;  // xdotool's arguments
+    };
+    const Case cases[] = {
+        {"a key", {"key", "space"}},
+        {"a button", {"click", "1"}},
+        // The first move only anchors; the next, 3 pixels or more away on both axes, ends it.
+        {"the mouse", {"mousemove", "300", "300", "sleep", "0.1", "mousemove", "310", "305"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Child hack({VG_HACK, "--fullscreen", "--seed", "21", "--steps", "400"}, display);
+        const Window root = DefaultRootWindow(server.Connection());
+        Picture shown;
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        do {
+            std::this_thread::sleep_for(milliseconds(50));
+            shown = Capture(server.Connection(), root);
+        } while ((Differences(Crop(shown, 0, 0, 1000, 600), left) != 0 ||
+                  Differences(Crop(shown, 1000, 0, 600, 400), right) != 0) &&
+                 std::chrono::steady_clock::now() < deadline);
+        EXPECT_EQ(Differences(Crop(shown, 0, 0, 1000, 600), left), 0);
+        EXPECT_EQ(Differences(Crop(shown, 1000, 0, 600, 400), right), 0);
+        EXPECT_EQ(Differences(Crop(shown, 1000, 400, 600, 200), below), 0);
+        EXPECT_TRUE(hack.Running());
+
+        std::vector<std::string> xdotool = {"/usr/bin/xdotool"};
+        xdotool.insert(xdotool.end(), c.input.begin(), c.input.end());
+        EXPECT_EQ(RunToEnd(xdotool, display), 0);
+        EXPECT_EQ(hack.Wait(Patience), 0);
+    }
+    fs::remove_all(scratch);
+}
+
+}  // namespace
+}  // namespace vg::testing
