@@ -8,6 +8,8 @@ packages=(
     libpng-dev libgif-dev libcli11-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
     wine64 xvfb xauth x11-apps xdotool imagemagick fonts-liberation
+    libx11-dev libxext-dev libxrandr-dev x11-xserver-utils xscreensaver procps
+    dpkg-dev file lintian
 )
 
 missing=()
