@@ -18,13 +18,14 @@ set(CPACK_PACKAGE_VENDOR "Vindelgang developers")
 set(CPACK_PACKAGE_CONTACT "Vindelgang developers <vindelgang@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "maze screen saver for the X11 screen-saver daemons")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Vindelgang carves a maze one cell per step in the colours of a palette, solves it\n"
-    "visibly from the top-left to the bottom-right cell, pauses and starts the next.\n"
+    "Vindelgang carves a maze one cell per step in the colours of a palette,\n"
+    "solves it visibly from the top-left to the bottom-right cell, pauses and\n"
+    "starts the next.\n"
     "\n"
-    "The package holds the hack for the X11 screen-saver daemon and for MATE's and\n"
-    "Xfce's savers (also usable full screen with an idle runner on Wayland), the\n"
-    "settings program vindelgang-settings with a live preview, and vindelgang-render,\n"
-    "which draws the same mazes into PNG, PPM or animated GIF files.")
+    "The package holds the hack for the X11 screen-saver daemon and for MATE's\n"
+    "and Xfce's savers (also usable full screen with an idle runner on Wayland),\n"
+    "the settings program vindelgang-settings with a live preview, and\n"
+    "vindelgang-render, which draws the same mazes into PNG, PPM or GIF files.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

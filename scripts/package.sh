@@ -24,5 +24,5 @@ cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
 deb=$(ls "$out"/vindelgang_*.deb)
 echo "Package: $deb" >&2
 # Errors fail the script; warnings are shown.
-lintian --fail-on error --no-tag-display-limit "$deb" >&2
+lintian --fail-on error --tag-display-limit 0 "$deb" >&2
 echo "$deb"
