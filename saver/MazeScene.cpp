@@ -62,4 +62,26 @@ std::vector<TRect> OneMazePerMonitor(const std::vector<TRect>& monitors, const T
     return areas;
 }
 
+std::optional<EdgeMonitors> FindEdgeMonitors(const std::vector<TRect>& monitors) {
+    if (monitors.empty()) {
+        return std::nullopt;
+    }
+    EdgeMonitors edges;
+    for (std::size_t i = 1; i < monitors.size(); ++i) {
+        if (monitors[i].Top < monitors[edges.Top].Top) {
+            edges.Top = i;
+        }
+        if (monitors[i].Bottom > monitors[edges.Bottom].Bottom) {
+            edges.Bottom = i;
+        }
+        if (monitors[i].Left < monitors[edges.Left].Left) {
+            edges.Left = i;
+        }
+        if (monitors[i].Right > monitors[edges.Right].Right) {
+            edges.Right = i;
+        }
+    }
+    return edges;
+}
+
 }  // namespace vg

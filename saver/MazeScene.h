@@ -47,4 +47,15 @@ class MazeScene {
 // clipped to the screen and given in window coordinates. No monitor: the whole screen.
 std::vector<TRect> OneMazePerMonitor(const std::vector<TRect>& monitors, const TRect& screen);
 
+// The monitors (indices into `monitors`) whose top, bottom, left and right edges bound
+// them all: what a window manager needs to stretch a full-screen window over every
+// monitor instead of the one it lies on. Nothing without monitors.
+struct EdgeMonitors {
+    std::size_t Top = 0;
+    std::size_t Bottom = 0;
+    std::size_t Left = 0;
+    std::size_t Right = 0;
+};
+std::optional<EdgeMonitors> FindEdgeMonitors(const std::vector<TRect>& monitors);
+
 }  // namespace vg

@@ -115,6 +115,22 @@ X11WindowInfo CreateOwnWindow(Display* display, int screen, const TRect& bounds,
     return X11WindowInfo{window, created.visual, created.depth, width, height};
 }
 
+void RequestFullScreenMonitors(Display* display, Window window, long top, long bottom, long left,
+                               long right) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_FULLSCREEN_MONITORS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = top;
+    event.xclient.data.l[1] = bottom;
+    event.xclient.data.l[2] = left;
+    event.xclient.data.l[3] = right;
+    event.xclient.data.l[4] = 1;  // a normal application asks
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
 void FocusWhenMapped(Display* display, Window window) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < deadline) {

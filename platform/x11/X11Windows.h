@@ -39,6 +39,12 @@ X11WindowInfo CreateOwnWindow(Display* display, int screen, const TRect& bounds,
 // keyboard focus, so that a key ends the full-screen run without a window manager too.
 void FocusWhenMapped(Display* display, Window window);
 
+// Asks the window manager to stretch the full-screen window over the monitors whose
+// edges are given (their Xinerama indices, which follow RandR's order), instead of the
+// one monitor it lies on. Without a window manager nothing happens.
+void RequestFullScreenMonitors(Display* display, Window window, long top, long bottom, long left,
+                               long right);
+
 // The atom of WM_DELETE_WINDOW.
 Atom DeleteWindowAtom(Display* display);
 

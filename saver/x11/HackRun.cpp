@@ -254,6 +254,16 @@ X11WindowInfo TargetWindow(Display* display, const HackTargetChoice& choice) {
             const X11WindowInfo window =
                 CreateOwnWindow(display, screen, screenRect, "Vindelgang", true);
             FocusWhenMapped(display, window.Id);
+            std::vector<TRect> monitors;
+            for (const X11Monitor& monitor : QueryMonitors(display, RootWindow(display, screen))) {
+                monitors.push_back(monitor.Rect);
+            }
+            if (const auto edges = FindEdgeMonitors(monitors); edges && monitors.size() > 1) {
+                RequestFullScreenMonitors(display, window.Id, static_cast<long>(edges->Top),
+                                          static_cast<long>(edges->Bottom),
+                                          static_cast<long>(edges->Left),
+                                          static_cast<long>(edges->Right));
+            }
             return window;
         }
         case HackTarget::OwnWindow:

@@ -95,5 +95,17 @@ TEST(MazeScene, OneMazePerMonitor) {
     }
 }
 
+TEST(MazeScene, EdgeMonitorsForAFullScreenWindowOverAll) {
+    EXPECT_FALSE(FindEdgeMonitors({}));
+    // Left 0: 1920 x 1080 at 0,0; 1: 1280 x 1024 to its right, lower; 2: 800 x 600 above the first.
+    const auto edges = FindEdgeMonitors(
+        {TRect{0, 600, 1920, 1680}, TRect{1920, 700, 3200, 1724}, TRect{100, 0, 900, 600}});
+    ASSERT_TRUE(edges);
+    EXPECT_EQ(edges->Top, 2u);
+    EXPECT_EQ(edges->Bottom, 1u);
+    EXPECT_EQ(edges->Left, 0u);
+    EXPECT_EQ(edges->Right, 1u);
+}
+
 }  // namespace
 }  // namespace vg
