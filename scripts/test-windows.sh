@@ -5,14 +5,17 @@
 #   scripts/test-windows.sh [gtest options...]
 #
 # Environment: DISPLAY_NUM (X display to start, default: first free from 95), VG_DISPLAY (use
-# this running X display instead of starting Xvfb), VG_BUILD (build folder, default
-# build/mingw-x64), VG_TEST_TIMEOUT (seconds for the whole test program, default 600).
+# this running X display instead of starting Xvfb), VG_SCREEN (size of the started display,
+# default 1024x768x24), VG_BUILD (build folder, default build/mingw-x64), VG_SCR (the .scr to
+# test, default the one in the build folder), VG_TEST_LOG (the log kept, default
+# wintests.log beside the test program), VG_TEST_TIMEOUT (seconds for the whole test program,
+# default 600).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 build=${VG_BUILD:-build/mingw-x64}
 tests_exe=$build/tests/windows/vindelgang-wintests.exe
-scr=$build/platform/win32/Vindelgang.scr
+scr=${VG_SCR:-$build/platform/win32/Vindelgang.scr}
 for f in "$tests_exe" "$scr"; do
     if [ ! -e "$f" ]; then
         echo "test-windows: $f is missing (build the mingw-x64 preset first)" >&2
@@ -37,14 +40,14 @@ if [ -n "${VG_DISPLAY:-}" ]; then
 else
     n=${DISPLAY_NUM:-95}
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    vg_xvfb_start "$n" 1024x768x24 || { echo "0 passed, 1 failed"; exit 1; }
+    vg_xvfb_start "$n" "${VG_SCREEN:-1024x768x24}" || { echo "0 passed, 1 failed"; exit 1; }
 fi
 vg_wine_prefix_init
 
 # The programs run from Wine's Z: drive, so plain Unix paths turned into Z:\... work.
 to_win() { local p; p=$(realpath "$1"); echo "Z:${p//\//\\}"; }
 
-log=$build/tests/windows/wintests.log
+log=${VG_TEST_LOG:-$build/tests/windows/wintests.log}
 timeout -k 10 "${VG_TEST_TIMEOUT:-600}" "$VG_WINE" "$(to_win "$tests_exe")" "$(to_win "$scr")" \
     --gtest_color=no "$@" 2>&1 | tr -d '\r' >"$log"
 rc=${PIPESTATUS[0]}

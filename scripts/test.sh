@@ -13,6 +13,11 @@ echo "== native tests" >&2
 ctest --preset linux -j2 || status=1
 echo "== native tests under sanitizers" >&2
 ctest --preset linux-sanitize -j2 || status=1
+# The short soak goes first, so that the Windows tests' count closes the output.
+if [ -x scripts/soak.sh ]; then
+    echo "== short soak" >&2
+    scripts/soak.sh --short || status=1
+fi
 if [ -x scripts/test-windows.sh ]; then
     echo "== Windows tests under Wine" >&2
     scripts/test-windows.sh || status=1

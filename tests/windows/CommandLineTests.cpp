@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -198,6 +199,17 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordChangeCase{"SlashAWithoutMpr", L"/a", true, L""},
                     PasswordChangeCase{"ColonNumberWithoutMpr", L"/a:1234", true, L""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The system lists the screen saver under string resource 1 of its file.
+TEST(ProgramFile, StringResourceOneIsTheName) {
+    HMODULE file = LoadLibraryExW(SaverPath().c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(file, nullptr) << "cannot open " << Utf8(SaverPath()) << " for its resources";
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(file, 1, reinterpret_cast<wchar_t*>(&text), 0);
+    EXPECT_EQ(std::wstring(text ? text : L"", std::max(length, 0)), L"Vindelgang");
+    FreeLibrary(file);
+}
 
 }  // namespace
 }  // namespace vg::test

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/windows/SaverHarness.h"
+#include "tests/windows/SysCommandObserver.h"
 
 namespace vg::test {
 namespace {
@@ -39,12 +40,6 @@ std::set<std::uint32_t> RainbowPalette(int step) {
         }
     } while (!(c[0] == 255 && c[1] == 0 && c[2] == 255));
     return colours;
-}
-
-bool CursorShowing() {
-    CURSORINFO info{};
-    info.cbSize = sizeof(info);
-    return GetCursorInfo(&info) && (info.flags & CURSOR_SHOWING) != 0;
 }
 
 class FullScreenTest : public testing::Test {
@@ -327,7 +322,26 @@ TEST_F(FullScreenTest, CloseRequestsAskForThePassword) {
     EXPECT_EQ(PasswordCalls(), 2u);
 }
 
-// Power and monitor messages posted to the window, as the system sends them.
+// Alt+F4 is a close request like any other: with protection on it asks for the password, and a
+// wrong one keeps the saver running (the system's own Alt+F4 handling would close it at once).
+TEST_F(FullScreenTest, AltF4AsksForThePassword) {
+    SetPasswordFlag(1);
+    ASSERT_TRUE(InstallTestPasswordLibrary()) << "could not copy PASSWORD.CPL";
+    MakeEveryPasswordWrong();
+    HWND window = Start(FastSettings());
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+
+    PressAltF4();
+    EXPECT_TRUE(WaitUntil(ExitLimit, [] { return PasswordCalls() >= 1; }))
+        << "Alt+F4 did not ask for the password";
+    EXPECT_TRUE(StillRunningAfter(1500)) << "Alt+F4 with a wrong password ended the saver";
+    EXPECT_EQ(PasswordWindow(), window);
+}
+
+// Power and monitor messages posted to the window, as the system sends them. A system command
+// that the saver does not swallow goes on to the system's default handling, where the
+// system-command hook sees it; one that it swallows never gets there.
 struct MessageCase {
     const char* name;
     const char* settingsLines;
@@ -335,43 +349,116 @@ struct MessageCase {
     WPARAM wParam;
     LPARAM lParam;
     bool closes;
+    bool reachesSystem;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SystemMessageTest : public FullScreenTest, public testing::WithParamInterface<MessageCase> {};
 
 TEST_P(SystemMessageTest, ClosesOrNot) {
     const MessageCase& c = GetParam();
+    const SysCommandObserver observer;
+    ASSERT_TRUE(observer.Installed()) << "the system-command hook could not be installed";
     HWND window = Start(FastSettings(0, c.settingsLines));
     ASSERT_NE(window, nullptr);
     WaitUntilRunning(window);
+    observer.Reset();
     ASSERT_TRUE(PostMessageW(window, c.message, c.wParam, c.lParam));
     if (c.closes) {
         EXPECT_TRUE(saver_->WaitForExit(ExitLimit));
     } else {
         EXPECT_TRUE(StillRunningAfter(1500));
+    }
+    if (c.message == WM_SYSCOMMAND) {
+        const bool reached =
+            WaitUntil(c.reachesSystem ? 3000 : 0, [&] { return observer.Count(c.wParam) > 0; });
+        EXPECT_EQ(reached, c.reachesSystem)
+            << (c.reachesSystem ? "the command did not reach the system's default handling"
+                                : "the command reached the system's default handling");
+        if (reached) {
+            EXPECT_EQ(observer.LastProcess(), saver_->Id());
+        }
+    }
+    if (!c.closes) {
         // Still able to close afterwards.
         PressKey('A');
         EXPECT_TRUE(saver_->WaitForExit(ExitLimit));
     }
 }
 
+const char* const Prevent = "MonitorTurnOffPrevent=1\r\n";
+const char* const Exit = "MonitorTurnOffExit=1\r\n";
+const char* const ExitAndPrevent = "MonitorTurnOffExit=1\r\nMonitorTurnOffPrevent=1\r\n";
+
+// clang-format off
 const MessageCase MessageCases[] = {
-    {"SuspendCloses", "", WM_POWERBROADCAST, 4, 0, true},
-    {"QuerySuspendIgnored", "", WM_POWERBROADCAST, 0, 0, false},
-    {"ResumeIgnored", "", WM_POWERBROADCAST, 7, 0, false},
-    {"PowerStatusIgnored", "", WM_POWERBROADCAST, 10, 0, false},
-    {"ResumeAutomaticIgnored", "", WM_POWERBROADCAST, 0x12, 0, false},
-    {"UserMessageCloses", "", WM_USER, 0, 0, true},
-    {"MonitorOffWithExitCloses", "MonitorTurnOffExit=1\r\n", WM_SYSCOMMAND, SC_MONITORPOWER, 2,
-     true},
-    {"MonitorLowPowerWithExitIgnored", "MonitorTurnOffExit=1\r\n", WM_SYSCOMMAND, SC_MONITORPOWER,
-     1, false},
-    {"MonitorOffWithoutExitIgnored", "", WM_SYSCOMMAND, SC_MONITORPOWER, 2, false},
-    {"ScreenSaveCommandIgnored", "", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false},
+    {"SuspendCloses", "", WM_POWERBROADCAST, 4, 0, true, false},
+    {"QuerySuspendIgnored", "", WM_POWERBROADCAST, 0, 0, false, false},
+    {"ResumeIgnored", "", WM_POWERBROADCAST, 7, 0, false, false},
+    {"PowerStatusIgnored", "", WM_POWERBROADCAST, 10, 0, false, false},
+    {"ResumeAutomaticIgnored", "", WM_POWERBROADCAST, 0x12, 0, false, false},
+    {"UserMessageCloses", "", WM_USER, 0, 0, true, false},
+    {"MonitorOffWithExitCloses", Exit, WM_SYSCOMMAND, SC_MONITORPOWER, 2, true, true},
+    {"MonitorLowPowerWithExitIgnored", Exit, WM_SYSCOMMAND, SC_MONITORPOWER, 1, false, true},
+    {"MonitorOffWithoutExitIgnored", "", WM_SYSCOMMAND, SC_MONITORPOWER, 2, false, true},
+    {"MonitorOffPrevented", Prevent, WM_SYSCOMMAND, SC_MONITORPOWER, 2, false, false},
+    {"MonitorLowPowerPrevented", Prevent, WM_SYSCOMMAND, SC_MONITORPOWER, 1, false, false},
+    {"MonitorOnPrevented", Prevent, WM_SYSCOMMAND, SC_MONITORPOWER, -1, false, false},
+    {"MonitorOffWithExitAndPreventClosesAndIsSwallowed", ExitAndPrevent, WM_SYSCOMMAND,
+     SC_MONITORPOWER, 2, true, false},
+    {"MonitorLowPowerWithExitAndPreventSwallowed", ExitAndPrevent, WM_SYSCOMMAND,
+     SC_MONITORPOWER, 1, false, false},
+    {"ScreenSaveCommandSwallowed", "", WM_SYSCOMMAND, SC_SCREENSAVE, 0, false, false},
+    {"ScreenSaveCommandWithLowBitsSwallowed", "", WM_SYSCOMMAND, SC_SCREENSAVE | 3, 0, false,
+     false},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(FullScreen, SystemMessageTest, testing::ValuesIn(MessageCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The observation the tests above rely on: a system command sent to an ordinary window, whose
+// window procedure leaves it to the system, is seen by the hook, in this process and in another.
+TEST(SysCommandObservation, SeesTheScreenSaverRequestOfOrdinaryWindows) {
+    const SysCommandObserver observer;
+    ASSERT_TRUE(observer.Installed()) << "the system-command hook could not be installed";
+    TestWindow own(0, 0, 50, 50);
+    ASSERT_TRUE(PostMessageW(own.Handle(), WM_SYSCOMMAND, SC_SCREENSAVE, 0));
+    EXPECT_TRUE(WaitUntil(3000, [&] { return observer.Count(SC_SCREENSAVE) == 1; }))
+        << "not seen for a window of the test program";
+    EXPECT_EQ(observer.LastProcess(), GetCurrentProcessId());
+
+    // Notepad comes with the system; its main window leaves system commands to the system.
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION notepad{};
+    wchar_t commandLine[] = L"notepad.exe";
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &notepad));
+    CloseHandle(notepad.hThread);
+    HWND window = nullptr;
+    WaitUntil(StartLimit, [&] {
+        for (const auto& w : TopLevelWindows(notepad.dwProcessId)) {
+            if (w.className == L"Notepad" && IsWindowVisible(w.handle)) {
+                window = w.handle;
+            }
+        }
+        return window != nullptr;
+    });
+    EXPECT_NE(window, nullptr) << "no Notepad window";
+    if (window) {
+        ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0));
+        EXPECT_TRUE(WaitUntil(3000, [&] { return observer.Count(SC_SCREENSAVE) == 2; }))
+            << "not seen for a window of another program";
+        EXPECT_EQ(observer.LastProcess(), notepad.dwProcessId);
+    }
+    TerminateProcess(notepad.hProcess, 0);
+    WaitForSingleObject(notepad.hProcess, 5000);
+    CloseHandle(notepad.hProcess);
+}
 
 // A colour the settings file cannot hold stops the reading with the error report; the window
 // stays and a key still ends it once the box is gone. The per-user file hides the Windows

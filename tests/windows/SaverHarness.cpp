@@ -248,6 +248,42 @@ bool ScreenShot::Save(const std::wstring& bmpPath) const {
     return static_cast<bool>(out);
 }
 
+bool CursorShowing() {
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    return GetCursorInfo(&info) && (info.flags & CURSOR_SHOWING) != 0;
+}
+
+std::optional<bool> ScreenSaverRunning() {
+    // Wine keeps the state where every process reads it afresh; a process's own query would
+    // answer from what that process saw first.
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER,
+                      L"Software\\Wine\\Temporary System Parameters\\Control Panel\\Desktop", 0,
+                      KEY_READ, &key) == ERROR_SUCCESS) {
+        wchar_t value[8] = {};
+        DWORD size = sizeof(value) - sizeof(wchar_t);
+        const LSTATUS status = RegQueryValueExW(key, L"WINE_ScreenSaverRunning", nullptr, nullptr,
+                                                reinterpret_cast<BYTE*>(value), &size);
+        RegCloseKey(key);
+        if (status == ERROR_SUCCESS) {
+            return value[0] == L'1';
+        }
+        return std::nullopt;
+    }
+    BOOL running = FALSE;
+    if (!SystemParametersInfoW(SPI_GETSCREENSAVERRUNNING, 0, &running, 0)) {
+        return std::nullopt;
+    }
+    return running != FALSE;
+}
+
+HWND CaptureOf(DWORD threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(threadId, &info) ? info.hwndCapture : nullptr;
+}
+
 void PressKey(WORD virtualKey) {
     INPUT keys[2] = {};
     keys[0].type = keys[1].type = INPUT_KEYBOARD;
@@ -267,6 +303,17 @@ void MoveMouseTo(int x, int y) {
     move.mi.dx = static_cast<LONG>((static_cast<long long>(x) * 65536 + width - 1) / width);
     move.mi.dy = static_cast<LONG>((static_cast<long long>(y) * 65536 + height - 1) / height);
     SendInput(1, &move, sizeof(INPUT));
+}
+
+void PressAltF4() {
+    INPUT keys[4] = {};
+    const WORD sequence[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+    for (int i = 0; i < 4; ++i) {
+        keys[i].type = INPUT_KEYBOARD;
+        keys[i].ki.wVk = sequence[i];
+        keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+    }
+    SendInput(4, keys, sizeof(INPUT));
 }
 
 void ClickMouse() {
@@ -372,6 +419,17 @@ HWND PasswordWindow() {
 
 void ResetPasswordState() {
     RegDeleteKeyA(HKEY_CURRENT_USER, PasswordStateKey);
+}
+
+void MakeEveryPasswordWrong() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, PasswordStateKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                        &key, nullptr) == ERROR_SUCCESS) {
+        const DWORD on = 1;
+        RegSetValueExA(key, PasswordRefuseAllValue, 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&on), sizeof(on));
+        RegCloseKey(key);
+    }
 }
 
 namespace {

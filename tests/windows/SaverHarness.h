@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,18 @@ constexpr std::uint32_t Rgb(int r, int g, int b) {
     return static_cast<std::uint32_t>((r << 16) | (g << 8) | b);
 }
 
+// The system state a full-screen run sets up and must undo: whether the cursor shows, whether
+// the system is told that a screen saver runs (nullopt: unknown), and the window that has the
+// mouse captured in a thread of another process (nullptr: none).
+bool CursorShowing();
+std::optional<bool> ScreenSaverRunning();
+HWND CaptureOf(DWORD threadId);
+
 // Input as the user gives it: through the system's input queue to the foreground window.
 void PressKey(WORD virtualKey);
 void MoveMouseTo(int x, int y);
 void ClickMouse();
+void PressAltF4();  // Alt down, F4 down and up, Alt up
 
 // The settings file the saver reads: per user under the roaming application data, and the
 // Windows directory's file that is read while the per-user one does not exist.
@@ -122,6 +131,7 @@ void RemoveTestPasswordLibrary();
 DWORD PasswordCalls();
 HWND PasswordWindow();
 void ResetPasswordState();
+void MakeEveryPasswordWrong();  // until ResetPasswordState
 
 // A borderless top-level window of the test's own, e.g. a preview host.
 class TestWindow {

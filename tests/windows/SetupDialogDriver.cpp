@@ -345,4 +345,26 @@ std::map<std::string, std::string> SectionValues(const std::string& fileText) {
     return values;
 }
 
+namespace {
+// The red, green and blue fields of the system's colour dialog.
+constexpr int ColourFieldIds[3] = {706, 707, 708};
+}  // namespace
+
+COLORREF ColourDialogRgb(HWND chooser) {
+    int channel[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        channel[i] = _wtoi(ControlText(GetDlgItem(chooser, ColourFieldIds[i])).c_str());
+    }
+    return RGB(channel[0], channel[1], channel[2]);
+}
+
+void SetColourDialogRgb(HWND chooser, COLORREF colour) {
+    const int channel[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    for (int i = 0; i < 3; ++i) {
+        const std::wstring text = std::to_wstring(channel[i]);
+        SendMessageW(GetDlgItem(chooser, ColourFieldIds[i]), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
 }  // namespace vg::test

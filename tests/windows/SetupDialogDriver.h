@@ -143,6 +143,11 @@ class SetupDialog {
 // All windows below `parent`, depth first, each container's children in creation order.
 std::vector<HWND> DescendantsInOrder(HWND parent);
 
+// The colour the system's colour dialog `chooser` shows in its red, green and blue fields, and
+// typing one into them.
+COLORREF ColourDialogRgb(HWND chooser);
+void SetColourDialogRgb(HWND chooser, COLORREF colour);
+
 // The settings file as bytes, or nothing when there is no such file.
 std::optional<std::string> ReadFileBytes(const std::wstring& path);
 // The key = value lines of the file's [Vindelgang] section (keys as written).

@@ -17,6 +17,7 @@
 
 #include "tests/windows/SaverHarness.h"
 #include "tests/windows/SetupDialogDriver.h"
+#include "tests/windows/SysCommandObserver.h"
 
 namespace vg::test {
 namespace {
@@ -637,6 +638,75 @@ TEST_F(SetupDialogTest, TestRunsFullScreenAndChangesNothing) {
     EXPECT_EQ(ReadFileBytes(UserSettingsPath()), original);
 }
 
+// What a Test run sets up for the system it undoes when it ends, and the program lives on to
+// show it: the cursor shows again, the system no longer hears that a screen saver runs, the mouse
+// is free. Each is seen set while the Test runs, so the checks can tell.
+TEST_F(SetupDialogTest, TestUndoesTheSystemStateWhenItEnds) {
+    auto dialog = Open(FastSettings());
+    ASSERT_TRUE(dialog);
+    const DWORD thread = GetWindowThreadProcessId(dialog->Form(), nullptr);
+    ASSERT_TRUE(CursorShowing());
+    ASSERT_NE(ScreenSaverRunning(), std::optional<bool>(true));
+
+    SetupDialog::PostClick(dialog->TestButton());
+    HWND fullScreen = WaitForFullScreen(StartLimit);
+    ASSERT_NE(fullScreen, nullptr) << "Test showed no full-screen window";
+    EXPECT_TRUE(WaitUntil(ActionLimit,
+                          [&] {
+                              return !CursorShowing() &&
+                                     ScreenSaverRunning() == std::optional<bool>(true) &&
+                                     CaptureOf(thread) == fullScreen;
+                          }))
+        << "while the Test runs: cursor showing " << CursorShowing() << ", screen saver running "
+        << ScreenSaverRunning().value_or(false) << ", capture " << CaptureOf(thread);
+
+    SetupDialog::PostKey(fullScreen, 'A');
+    ASSERT_TRUE(WaitUntil(ActionLimit, [&] { return FullScreenWindows().empty(); }))
+        << "a key did not end the Test";
+    ASSERT_TRUE(saver_->Running()) << "the program ended with the Test";
+    PumpFor(300);
+    EXPECT_TRUE(CursorShowing()) << "the cursor is still hidden after the Test";
+    EXPECT_EQ(ScreenSaverRunning(), std::optional<bool>(false))
+        << "the system still hears that a screen saver runs";
+    EXPECT_EQ(CaptureOf(thread), nullptr) << "the mouse is still captured after the Test";
+
+    SetupDialog::PostClick(dialog->CancelButton());
+    ExpectEnds("Annuller after the Test");
+}
+
+// The system's request to start a screen saver never reaches the system while the dialog is open,
+// before a Test and after one. A system command the dialog leaves alone, posted behind it, does
+// reach the system (the hook sees it), so the request would have been seen had it gone through.
+TEST_F(SetupDialogTest, ScreenSaverRequestIsSwallowed) {
+    const SysCommandObserver observer;
+    ASSERT_TRUE(observer.Installed()) << "the system-command hook could not be installed";
+    auto dialog = Open(FastSettings());
+    ASSERT_TRUE(dialog);
+    auto expectSwallowed = [&](const char* when) {
+        observer.Reset();
+        ASSERT_TRUE(PostMessageW(dialog->Form(), WM_SYSCOMMAND, SC_SCREENSAVE, 0));
+        ASSERT_TRUE(PostMessageW(dialog->Form(), WM_SYSCOMMAND, SC_MONITORPOWER, 1));
+        EXPECT_TRUE(WaitUntil(ActionLimit, [&] { return observer.Count(SC_MONITORPOWER) > 0; }))
+            << when << ": the command posted behind did not reach the system";
+        EXPECT_EQ(observer.Count(SC_SCREENSAVE), 0u)
+            << when << ": the request to start a screen saver reached the system";
+    };
+    expectSwallowed("before a Test");
+
+    SetupDialog::PostClick(dialog->TestButton());
+    HWND fullScreen = WaitForFullScreen(StartLimit);
+    ASSERT_NE(fullScreen, nullptr) << "Test showed no full-screen window";
+    PumpFor(300);
+    SetupDialog::PostKey(fullScreen, 'A');
+    ASSERT_TRUE(WaitUntil(ActionLimit, [&] { return FullScreenWindows().empty(); }))
+        << "a key did not end the Test";
+    PumpFor(300);
+    expectSwallowed("after a Test");
+
+    SetupDialog::PostClick(dialog->CancelButton());
+    ExpectEnds("Annuller");
+}
+
 // 7. The window the system names on the command line: its parent owns the dialog and is
 // disabled while the dialog is open; a window without a parent gives the dialog no owner.
 struct OwnerCase {
@@ -736,6 +806,93 @@ TEST_F(SetupDialogTest, BadColourIsReportedAndTheDesignedDialogRemains) {
                                                                    {"FarveStep", "5"},
                                                                    {"Krumning", "2"}}),
               "");
+}
+
+// Each of the six settings shown by a check box, set alone: its box is ticked and no other, and
+// OK writes it alone. A swap of any two boxes, on loading or on storing, shows here.
+struct CheckCase {
+    const char* key;
+    SetupCheck check;
+};
+const CheckCase CheckCases[] = {
+    {"BeholdForrige", BeholdForrigeCheck}, {"TegnLabyrintBaggrund", TegnLabyrintBaggrundCheck},
+    {"LoesLabyrint", SolveCheck},          {"MultiFarver", MultiFarverCheck},
+    {"VisFarverNotGraa", VisFarverCheck},  {"SammenhaengendeFarver", SammenhaengendeFarverCheck},
+};
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.key;
+}
+
+class SetupDialogCheckTest : public SetupDialogTest,
+                             public testing::WithParamInterface<CheckCase> {};
+
+TEST_P(SetupDialogCheckTest, LoadsAndStoresItsSettingAlone) {
+    const CheckCase& c = GetParam();
+    std::string file = "[Vindelgang]\r\nSprog=English\r\n";
+    std::map<std::string, std::string> expected;
+    for (const CheckCase& other : CheckCases) {
+        const bool on = std::string(other.key) == c.key;
+        file += std::string(other.key) + (on ? "=1\r\n" : "=0\r\n");
+        expected[other.key] = on ? "1" : "0";
+    }
+    auto dialog = Open(file);
+    ASSERT_TRUE(dialog);
+    for (const CheckCase& other : CheckCases) {
+        EXPECT_EQ(dialog->Checked(other.check), std::string(other.key) == c.key)
+            << "the box of " << other.key;
+    }
+    SetupDialog::PostClick(dialog->OkButton());
+    ExpectEnds("OK");
+    EXPECT_EQ(ValueDifferences(ReadFileBytes(UserSettingsPath()), expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogCheckTest, testing::ValuesIn(CheckCases),
+                         [](const auto& info) { return std::string(info.param.key); });
+
+// The four maze-colour buttons open the colour dialog preset with what their swatch shows: a
+// colour chosen there is the preset of the next click, though the settings still hold the file's.
+TEST_F(SetupDialogTest, MazeColourButtonsPresetTheirSwatchColour) {
+    auto dialog = Open(
+        "[Vindelgang]\r\nSprog=English\r\nBaggrundFelt=$00102030\r\nBaggrundVaeg=$00405060\r\n"
+        "ForgrundFelt=$00708090\r\nForgrundVaeg=$00A0B0C0\r\n");
+    ASSERT_TRUE(dialog);
+    struct ButtonCase {
+        const wchar_t* caption;
+        COLORREF fromFile;
+        COLORREF chosen;
+    };
+    const ButtonCase buttons[] = {
+        {L"Backgr. square", RGB(0x30, 0x20, 0x10), RGB(11, 22, 33)},
+        {L"Backgr. border", RGB(0x60, 0x50, 0x40), RGB(44, 55, 66)},
+        {L"Foregr. square", RGB(0x90, 0x80, 0x70), RGB(77, 88, 99)},
+        {L"Foregr. border", RGB(0xC0, 0xB0, 0xA0), RGB(111, 122, 133)},
+    };
+    for (const ButtonCase& b : buttons) {
+        SCOPED_TRACE(Utf8(b.caption));
+        HWND button = nullptr;
+        for (HWND w : dialog->CaptionWindows()) {
+            if (ControlText(w) == b.caption) {
+                button = w;
+            }
+        }
+        ASSERT_NE(button, nullptr) << "no such button";
+        SetupDialog::PostClick(button);
+        HWND chooser = saver_->WaitForMessageBox(ActionLimit);
+        ASSERT_NE(chooser, nullptr) << "no colour dialog";
+        EXPECT_EQ(ColourDialogRgb(chooser), b.fromFile) << "first preset";
+        SetColourDialogRgb(chooser, b.chosen);
+        PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        ASSERT_TRUE(WaitUntil(ActionLimit, [&] { return !IsWindow(chooser); }));
+
+        SetupDialog::PostClick(button);
+        chooser = saver_->WaitForMessageBox(ActionLimit);
+        ASSERT_NE(chooser, nullptr) << "no colour dialog the second time";
+        EXPECT_EQ(ColourDialogRgb(chooser), b.chosen) << "second preset";
+        PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ASSERT_TRUE(WaitUntil(ActionLimit, [&] { return !IsWindow(chooser); }));
+    }
+    SetupDialog::PostClick(dialog->CancelButton());
+    ExpectEnds("Annuller");
 }
 
 // 9. A settings file that cannot be written is reported under OK, and the dialog stays open.

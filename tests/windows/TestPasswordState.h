@@ -5,4 +5,6 @@ namespace vg::test {
 inline constexpr const char* PasswordStateKey = "Software\\Vindelgang Tests";
 inline constexpr const char* PasswordCallsValue = "VerifyCalls";
 inline constexpr const char* PasswordWindowValue = "VerifyWindow";
+// When this value is 1, every password given is wrong.
+inline constexpr const char* PasswordRefuseAllValue = "RefuseAll";
 }  // namespace vg::test

@@ -1,0 +1,110 @@
+// A writer of the settings file killed at random moments (TerminateProcess, as the task manager
+// or a shutdown does): the file is always the whole old text or the whole new one, and what a
+// killed write leaves behind is removed by the next write and never read as settings.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/SettingsFile.h"
+#include "tests/windows/SaverHarness.h"
+#include "tests/windows/SettingsWriterRecords.h"
+#include "tests/windows/SetupDialogDriver.h"
+
+namespace vg::test {
+namespace {
+
+constexpr int Rounds = 100;
+
+std::filesystem::path TestProgramFolder() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
+    return std::filesystem::path(std::wstring(buffer, length)).parent_path();
+}
+
+// The file's text after writing `record` with the program's own writer (into a scratch file).
+std::string WrittenText(const TSettings& record, const std::filesystem::path& scratch) {
+    std::filesystem::remove(scratch);
+    WriteSettingsTo(scratch, record);
+    return ReadFileBytes(scratch.wstring()).value_or("");
+}
+
+std::vector<std::wstring> OtherFiles(const std::filesystem::path& folder) {
+    std::vector<std::wstring> others;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != L"Vindelgang.ini") {
+            others.push_back(entry.path().filename().wstring());
+        }
+    }
+    return others;
+}
+
+TEST(SettingsWriteKill, FileIsAlwaysTheOldOrTheNewText) {
+    const std::filesystem::path folder = TestProgramFolder() / L"write-kill";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / L"scratch");
+    const std::filesystem::path file = folder / L"Vindelgang.ini";
+    const std::string texts[2] = {WrittenText(WriterRecord(0), folder / L"scratch" / L"a.ini"),
+                                  WrittenText(WriterRecord(1), folder / L"scratch" / L"b.ini")};
+    std::filesystem::remove_all(folder / L"scratch");
+    ASSERT_NE(texts[0], texts[1]);
+
+    const std::wstring writer = (TestProgramFolder() / L"vindelgang-settings-writer.exe").wstring();
+    const std::wstring eventName =
+        L"VindelgangWriterReady" + std::to_wstring(GetCurrentProcessId());
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(ready, nullptr);
+
+    std::mt19937 random(20021323u);
+    std::uniform_int_distribution<int> delay(0, 12);  // milliseconds after the first write
+    int leftovers = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ResetEvent(ready);
+        std::wstring commandLine = L"\"" + writer + L"\" \"" + file.wstring() + L"\" " + eventName;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION child{};
+        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &child))
+            << "cannot start " << Utf8(writer);
+        CloseHandle(child.hThread);
+        const DWORD waited = WaitForSingleObject(ready, 15000);
+        Sleep(static_cast<DWORD>(delay(random)));
+        TerminateProcess(child.hProcess, 9);
+        WaitForSingleObject(child.hProcess, 5000);
+        CloseHandle(child.hProcess);
+        ASSERT_EQ(waited, WAIT_OBJECT_0) << "the writer never finished its first write";
+
+        const auto text = ReadFileBytes(file.wstring());
+        ASSERT_TRUE(text) << "the settings file is gone";
+        ASSERT_TRUE(*text == texts[0] || *text == texts[1]) << "the file holds:\n" << *text;
+        // What the killed write left is no settings file: reading gives the file's record.
+        TSettings read;
+        ReadSettingsFrom(file, read);
+        EXPECT_EQ(read.PauseSek, *text == texts[0] ? 10 : 33);
+        if (!OtherFiles(folder).empty()) {
+            ++leftovers;
+        }
+
+        // The next write, by this program, removes the leftovers. It writes the other record:
+        // a write that would change nothing leaves the file alone.
+        const int next = *text == texts[0] ? 1 : 0;
+        WriteSettingsTo(file, WriterRecord(next));
+        ASSERT_EQ(ReadFileBytes(file.wstring()), texts[next]);
+        const auto others = OtherFiles(folder);
+        ASSERT_TRUE(others.empty()) << "left after the next write: " << Utf8(others.front());
+    }
+    CloseHandle(ready);
+    std::filesystem::remove_all(folder);
+    // How often a kill came in the middle of a write (the test is only worth something if some
+    // did): printed for the record, not checked, since it depends on the machine's speed.
+    std::printf("write-kill: %d of %d kills left a temporary file behind\n", leftovers, Rounds);
+}
+
+}  // namespace
+}  // namespace vg::test
