@@ -134,6 +134,19 @@ TEST_F(HackTest, AResizeGivesANewMazeOfTheNewSize) {
     ExpectPicture(window, Render("--seed 5 --size 120x90 --steps 200", scratch_));
 }
 
+TEST_F(HackTest, RepaintsWhatAnotherWindowUncovers) {
+    const Window window = MakeWindow(X(), 0, 0, 320, 240);
+    auto hack = StartHack({"--window-id", Hex(window), "--seed", "11", "--steps", "300"});
+    const Picture expected = Render("--seed 11 --size 320x240 --steps 300", scratch_);
+    ExpectPicture(window, expected);
+    // A window over it and gone again: the server clears the uncovered part (no backing
+    // store) and sends Expose; the picture comes back from the hack's own surface.
+    const Window cover = MakeWindow(X(), 40, 30, 200, 150);
+    XDestroyWindow(X(), cover);
+    XSync(X(), False);
+    ExpectPicture(window, expected);
+}
+
 TEST_F(HackTest, EndsWithStatusZeroWhenItsWindowIsDestroyed) {
     const Window window = MakeWindow(X(), 0, 0, 320, 240);
     auto hack = StartHack({"--window-id", Hex(window)});
