@@ -230,17 +230,32 @@ TEST_F(HackTest, OwnWindowEndsOnQ) {
     EXPECT_EQ(hack->Wait(Patience), 0);
 }
 
-TEST(HackVisuals, SixteenBitScreen) {
-    VirtualX server("800x600x16");
+TEST(HackVisuals, SixteenBitScreenAndServersWithoutSharedMemory) {
+    struct Case {
+        const char* name;
+        std::string screen;
+        std::vector<std::string> options;
+        int redBits, greenBits, blueBits;
+    };
+    const Case cases[] = {
+        {"depth 16", "800x600x16", {}, 5, 6, 5},
+        // Without MIT-SHM the picture goes by XPutImage.
+        {"no shared memory", "800x600x24", {"-extension", "MIT-SHM"}, 8, 8, 8},
+        {"depth 16, no shared memory", "800x600x16", {"-extension", "MIT-SHM"}, 5, 6, 5},
+    };
     char folder[] = "/tmp/vg-hack-test-XXXXXX";
     const std::string scratch = mkdtemp(folder);
-    const Window window = MakeWindow(server.Connection(), 0, 0, 320, 240);
-    Child hack({VG_HACK, "--window-id", Hex(window), "--seed", "11", "--steps", "300"},
-               {"DISPLAY=" + server.Name()});
-    const Picture expected =
-        Quantised(Render("--seed 11 --size 320x240 --steps 300", scratch), 5, 6, 5);
-    const Picture shown = WaitForPicture(server.Connection(), window, expected, Patience);
-    EXPECT_EQ(Differences(shown, expected), 0);
+    const Picture rendered = Render("--seed 11 --size 320x240 --steps 300", scratch);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualX server(c.screen, c.options);
+        const Window window = MakeWindow(server.Connection(), 0, 0, 320, 240);
+        Child hack({VG_HACK, "--window-id", Hex(window), "--seed", "11", "--steps", "300"},
+                   {"DISPLAY=" + server.Name()});
+        const Picture expected = Quantised(rendered, c.redBits, c.greenBits, c.blueBits);
+        const Picture shown = WaitForPicture(server.Connection(), window, expected, Patience);
+        EXPECT_EQ(Differences(shown, expected), 0);
+    }
     fs::remove_all(scratch);
 }
 

@@ -96,7 +96,7 @@ int StatusOf(int raw) {
 
 }  // namespace
 
-VirtualX::VirtualX(const std::string& screen) {
+VirtualX::VirtualX(const std::string& screen, const std::vector<std::string>& options) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         throw std::runtime_error("pipe");
@@ -106,6 +106,7 @@ VirtualX::VirtualX(const std::string& screen) {
     const std::string fd = std::to_string(pipeEnds[1]);
     std::vector<std::string> args = {"/usr/bin/Xvfb", "-displayfd", fd,    "-screen", "0",
                                      screen,          "-nolisten",  "tcp", "-noreset"};
+    args.insert(args.end(), options.begin(), options.end());
     pid_ = Spawn(args, {}, "");
     close(pipeEnds[1]);
     std::string number;

@@ -17,8 +17,8 @@ namespace vg::testing {
 // Xvfb on a free display number, stopped when the object goes.
 class VirtualX {
   public:
-    // `screen` as Xvfb's -screen takes it, e.g. "1024x768x24".
-    explicit VirtualX(const std::string& screen);
+    // `screen` as Xvfb's -screen takes it, e.g. "1024x768x24"; `options` go to Xvfb too.
+    explicit VirtualX(const std::string& screen, const std::vector<std::string>& options = {});
     ~VirtualX();
     VirtualX(const VirtualX&) = delete;
     VirtualX& operator=(const VirtualX&) = delete;
