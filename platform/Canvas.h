@@ -23,6 +23,7 @@ struct TRect {
     std::int32_t Top = 0;
     std::int32_t Right = 0;
     std::int32_t Bottom = 0;
+    friend bool operator==(const TRect&, const TRect&) = default;
 };
 
 struct TFontSpec {

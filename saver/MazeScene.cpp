@@ -7,11 +7,26 @@ namespace vg {
 SceneMaze::SceneMaze(const TSettings& settings, const TRect& area, std::uint32_t seed,
                      std::int32_t bitsPerPixel, std::optional<std::int64_t> stepLimit)
     : Area(area),
+      Views{area},
       Surface(area.Right - area.Left, area.Bottom - area.Top),
       Tracked(Surface),
       Engine(settings, seed, bitsPerPixel),
       Animation(Engine, settings, Tracked, stepLimit) {
     Animation.Start(Surface.Width(), Surface.Height());
+}
+
+std::vector<TRect> SceneMaze::VisibleParts(const TRect& box) const {
+    const TRect moved{box.Left + Area.Left, box.Top + Area.Top, box.Right + Area.Left,
+                      box.Bottom + Area.Top};
+    std::vector<TRect> parts;
+    for (const TRect& view : Views) {
+        const TRect part{std::max(moved.Left, view.Left), std::max(moved.Top, view.Top),
+                         std::min(moved.Right, view.Right), std::min(moved.Bottom, view.Bottom)};
+        if (part.Right > part.Left && part.Bottom > part.Top) {
+            parts.push_back(part);
+        }
+    }
+    return parts;
 }
 
 MazeScene::MazeScene(const TSettings& settings, const std::vector<TRect>& areas,

@@ -20,7 +20,12 @@ struct SceneMaze {
     SceneMaze(const TSettings& settings, const TRect& area, std::uint32_t seed,
               std::int32_t bitsPerPixel, std::optional<std::int64_t> stepLimit);
 
-    TRect Area;  // window coordinates
+    // The parts of the window (window coordinates) that show the part `box` of the
+    // maze's surface (surface coordinates): `box` moved to the area, within each view.
+    std::vector<TRect> VisibleParts(const TRect& box) const;
+
+    TRect Area;                // window coordinates
+    std::vector<TRect> Views;  // where it shows, window coordinates; the whole area at first
     RasterCanvas Surface;
     ChangeTrackingCanvas Tracked;
     SeededMaze Engine;

@@ -132,12 +132,22 @@ class Hack {
         presenter_->Fill(settings_.Baggrundsfarve);
         for (auto& maze : scene_->Mazes()) {
             maze->Tracked.TakeChanged();
-            presenter_->Draw(maze->Surface,
-                             TRect{0, 0, maze->Surface.Width(), maze->Surface.Height()},
-                             maze->Area.Left, maze->Area.Top);
+            DrawParts(*maze, TRect{0, 0, maze->Surface.Width(), maze->Surface.Height()});
         }
         presenter_->Show(TRect{0, 0, width, height});
         presenter_->Sync();
+    }
+
+    // Converts the parts of the window that show `box` of the maze's surface; returns them.
+    std::vector<TRect> DrawParts(SceneMaze& maze, const TRect& box) {
+        std::vector<TRect> parts = maze.VisibleParts(box);
+        for (const TRect& part : parts) {
+            presenter_->Draw(maze.Surface,
+                             TRect{part.Left - maze.Area.Left, part.Top - maze.Area.Top,
+                                   part.Right - maze.Area.Left, part.Bottom - maze.Area.Top},
+                             part.Left, part.Top);
+        }
+        return parts;
     }
 
     void Present(std::int64_t now) {
@@ -147,11 +157,10 @@ class Hack {
             if (box.Right <= box.Left) {
                 continue;
             }
-            const TRect dest{box.Left + maze->Area.Left, box.Top + maze->Area.Top,
-                             box.Right + maze->Area.Left, box.Bottom + maze->Area.Top};
-            presenter_->Draw(maze->Surface, box, dest.Left, dest.Top);
-            presenter_->Show(dest);
-            shown = true;
+            for (const TRect& part : DrawParts(*maze, box)) {
+                presenter_->Show(part);
+                shown = true;
+            }
         }
         if (options_.Fps) {
             fps_.Frame(now, ProcessorSeconds());

@@ -107,5 +107,24 @@ TEST(MazeScene, EdgeMonitorsForAFullScreenWindowOverAll) {
     EXPECT_EQ(edges->Right, 1u);
 }
 
+TEST(MazeScene, VisiblePartsOfAChangeAreItsPlacesInTheViews) {
+    const TSettings settings;
+    // One maze over 0..300 x 0..200 of the window, shown in two views (two monitors with a
+    // gap between them); a change at 90..130 x 40..60 of its surface shows in both.
+    MazeScene scene(settings, {TRect{0, 0, 300, 200}}, {1}, 32, std::nullopt);
+    SceneMaze& maze = *scene.Mazes()[0];
+    maze.Views = {TRect{0, 0, 100, 200}, TRect{120, 0, 300, 150}};
+    const std::vector<TRect> parts = maze.VisibleParts(TRect{90, 40, 130, 60});
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0], (TRect{90, 40, 100, 60}));
+    EXPECT_EQ(parts[1], (TRect{120, 40, 130, 60}));
+    // A maze placed at 400, 0: surface coordinates move with it; outside every view, nothing.
+    MazeScene placed(settings, {TRect{400, 0, 500, 100}}, {1}, 32, std::nullopt);
+    EXPECT_EQ(placed.Mazes()[0]->VisibleParts(TRect{10, 10, 20, 20}),
+              (std::vector<TRect>{TRect{410, 10, 420, 20}}));
+    placed.Mazes()[0]->Views = {TRect{0, 0, 400, 100}};
+    EXPECT_TRUE(placed.Mazes()[0]->VisibleParts(TRect{10, 10, 20, 20}).empty());
+}
+
 }  // namespace
 }  // namespace vg
