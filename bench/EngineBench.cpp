@@ -1,9 +1,11 @@
-// Costs of the engine and the raster canvas: whole images, the worst step
-// (a hunt over a large grid), and the drawing primitives.
+// Costs of the engine and the raster canvas: whole images and the floor, the
+// hunt over a large grid, and the drawing primitives. vg_figures puts the
+// whole-image figures side by side.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "bench/FloorMaze.h"
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
 #include "platform/RasterCanvas.h"
@@ -54,8 +56,9 @@ void BM_Image3840x2160OnePixel(benchmark::State& state) {
 }
 BENCHMARK(BM_Image3840x2160OnePixel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The worst hunt: every cell carved but one, which lies just behind the
-// hunt's start in scan order, so the scan visits every cell of the grid.
+// The hunt that was worst for a scan over the cells: every cell carved but
+// one, which lies just behind the hunt's start in scan order. The open set
+// answers it in a few word operations.
 void BM_WorstHuntStep(benchmark::State& state) {
     const TSettings settings = SettingsWithSizes(1, 1);
     TMaze maze(settings);
@@ -98,6 +101,26 @@ void BM_WorstHuntStep(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(across) * down;
 }
 BENCHMARK(BM_WorstHuntStep)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
+
+// The floor on the same grids: depth-first carve and breadth-first solve, painted.
+void RunFloor(benchmark::State& state, int width, int height) {
+    RasterCanvas canvas(width, height);
+    FloorMaze floor(1, 1);
+    for (auto _ : state) {
+        floor.DrawImage(canvas, 1);
+    }
+    state.counters["cells"] = static_cast<double>(floor.CellsAcross()) * floor.CellsDown();
+}
+
+void BM_Floor1920x1080OnePixel(benchmark::State& state) {
+    RunFloor(state, 1920, 1080);
+}
+BENCHMARK(BM_Floor1920x1080OnePixel)->Unit(benchmark::kMillisecond);
+
+void BM_Floor3840x2160OnePixel(benchmark::State& state) {
+    RunFloor(state, 3840, 2160);
+}
+BENCHMARK(BM_Floor3840x2160OnePixel)->Unit(benchmark::kMillisecond);
 
 void BM_DrawCell(benchmark::State& state) {
     const TSettings settings = SettingsWithSizes(static_cast<std::int32_t>(state.range(0)),

@@ -1,5 +1,6 @@
 // Hunt-and-kill generation, one carved cell (or one hunt) per step.
 #include <algorithm>
+#include <optional>
 
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
@@ -17,25 +18,24 @@ std::int32_t TMaze::ListGenerationCandidates(std::int32_t x, std::int32_t y,
             ++count;
         }
     };
-    for (std::int32_t i = x - 1; i <= x + 1; ++i) {
-        for (std::int32_t j = y - 1; j <= y + 1; ++j) {
-            if (i < 1 || i > CellsAcross || j < 1 || j > CellsDown || !PassageGrid.Contains(i, j)) {
-                continue;
-            }
-            if ((i != x && j != y) || (i == x && j == y)) {
-                continue;
-            }
-            if (PassageGrid[i][j] != 0) {
-                continue;
-            }
-            append(i, j);
-            if (DirectionBetween(x, y, i, j) == lastDirection) {
-                for (std::int32_t k = 0; k < extra; ++k) {
-                    append(i, j);
-                }
+    // An uncarved neighbour once, and Krumning more times when it lies straight on.
+    auto consider = [&](std::int32_t i, std::int32_t j, std::int32_t direction) {
+        if (i < 1 || i > CellsAcross || j < 1 || j > CellsDown || !PassageGrid.Contains(i, j) ||
+            PassageGrid.At(i, j) != 0) {
+            return;
+        }
+        append(i, j);
+        if (direction == lastDirection) {
+            for (std::int32_t k = 0; k < extra; ++k) {
+                append(i, j);
             }
         }
-    }
+    };
+    // Left, up, down, right: the order of the neighbours by column, then by row.
+    consider(x - 1, y, dirLeft);
+    consider(x, y - 1, dirUp);
+    consider(x, y + 1, dirDown);
+    consider(x + 1, y, dirRight);
     return count;
 }
 
@@ -73,36 +73,28 @@ void TMaze::Carve(Canvas& canvas) {
     CurY = next.Y;
 }
 
-bool TMaze::HasUncarvedNeighbour(std::int32_t x, std::int32_t y) const {
-    const auto& grid = PassageGrid;
-    return (x > 1 && grid[x - 1][y] == 0) || (y > 1 && grid[x][y - 1] == 0) ||
-           (y < CellsDown && grid[x][y + 1] == 0) || (x < CellsAcross && grid[x + 1][y] == 0);
-}
-
-// Scans every cell once, from a random cell in a random pair of directions,
-// for a carved cell that still has an uncarved neighbour. Draws nothing.
+// Looks, from a random cell in a random pair of directions, for the first
+// carved cell in scan order that still has an uncarved neighbour (see
+// AdvanceHuntCursor), and lists its free neighbours. Draws nothing. The
+// passage grid keeps the set of such cells, so the search costs a few word
+// operations however large the grid.
 void TMaze::Hunt() {
     LastDirection = 0;
     CandidateCount = 0;
     CurX = Random(CellsAcross) + 1;
     CurY = Random(CellsDown) + 1;
-    const TCell first{CurX, CurY};
     const std::int32_t dx = Random(2) == 1 ? 1 : -1;
     const std::int32_t dy = Random(2) == 1 ? 1 : -1;
-    do {
-        // The quick neighbour test gives the listing's answer (with no last
-        // direction a listing is empty exactly when no neighbour is free) at a
-        // fraction of its cost; the hunt may visit every cell of a large grid.
-        if (PassageGrid[CurX][CurY] > 0 && HasUncarvedNeighbour(CurX, CurY)) {
-            CandidateCount = ListGenerationCandidates(CurX, CurY, 0);
-        }
-        if (CandidateCount == 0) {
-            AdvanceHuntCursor(CurX, CurY, dx, dy);
-        }
-    } while (CandidateCount == 0 && !(TCell{CurX, CurY} == first));
-    if (CandidateCount == 0) {
+    const std::optional<TCell> open = PassageGrid.FirstOpenInScan(TCell{CurX, CurY}, dx, dy);
+    if (!open) {
+        // The scan went all the way round, back to its first cell.
         GenerationDone = true;
-    } else if (Settings.SammenhaengendeFarver) {
+        return;
+    }
+    CurX = open->X;
+    CurY = open->Y;
+    CandidateCount = ListGenerationCandidates(CurX, CurY, 0);
+    if (Settings.SammenhaengendeFarver) {
         PaletteIndex = ColourIndexAt(CurX, CurY);
     }
 }

@@ -89,9 +89,17 @@ std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 void TMaze::DrawCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
                      TColor fieldColour) {
     if (ColourIndexGrid.Contains(x, y)) {
-        ColourIndexGrid[x][y] = PaletteIndex;
+        // The engine's own indices all fit; one set from outside is held where
+        // it reads back with the same effect (negative: not drawn; too large:
+        // past the palette).
+        ColourIndexGrid[x][y] = static_cast<std::int16_t>(
+            std::clamp<std::int32_t>(PaletteIndex, -1, std::numeric_limits<std::int16_t>::max()));
     }
     PaintClosedCell(canvas, x, y, wallColour, fieldColour);
+}
+
+std::int64_t TMaze::GridMemoryBytes() const {
+    return PassageGrid.MemoryBytes() + SolveGrid.MemoryBytes() + ColourIndexGrid.MemoryBytes();
 }
 
 void TMaze::DrawBackgroundGrid(Canvas& canvas) {

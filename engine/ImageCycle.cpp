@@ -65,6 +65,13 @@ void TMaze::BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) 
     try {
         PassageGrid.Allocate(CellsAcross, CellsDown, 0);
         ColourIndexGrid.Allocate(CellsAcross, CellsDown, -1);
+        // Cleared here rather than when the solve begins, where clearing a
+        // large grid would make that one step stand out.
+        SolveGridClear = false;
+        if (Settings.LoesLabyrint) {
+            SolveGrid.Allocate(CellsAcross, CellsDown, 0);
+            SolveGridClear = true;
+        }
     } catch (...) {
         AbandonImage();
         throw;

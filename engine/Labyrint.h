@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "config/Settings.h"
+#include "engine/PassageGrid.h"
 #include "engine/Random.h"
 #include "platform/Canvas.h"
 #include "platform/Colour.h"
@@ -44,12 +45,6 @@ constexpr std::int32_t MaxKrumning = CandidateCapacity - 3;
 constexpr std::int32_t PaletteCapacity = 1537;
 constexpr std::uint8_t DeadMark = 9;
 
-struct TCell {
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    friend bool operator==(const TCell&, const TCell&) = default;
-};
-
 // Whether a grid of across x down cells (row and column 0 included) stays
 // within INT32_MAX entries, so that every index fits an int32.
 inline bool CellGridFits(std::int32_t across, std::int32_t down) {
@@ -64,7 +59,9 @@ inline std::length_error CellGridTooLarge(std::int32_t across, std::int32_t down
 }
 
 // A per-cell grid indexed grid[x][y], x in 1..Across(), y in 1..Down(), in one
-// flat allocation (index 0 exists on both levels and is not used).
+// flat allocation (index 0 exists on both levels and is not used). Stored row
+// by row, as the passage grid and the canvas are, so that a move along a row
+// stays within the cache lines that every grid already has loaded.
 template <typename T>
 class TCellGrid {
   public:
@@ -75,15 +72,30 @@ class TCellGrid {
     void Allocate(std::int32_t across, std::int32_t down, T fill);
     void Release();
 
-    T* operator[](std::int32_t x) { return cells_.data() + static_cast<std::int64_t>(x) * stride_; }
-    const T* operator[](std::int32_t x) const {
-        return cells_.data() + static_cast<std::int64_t>(x) * stride_;
+    // Column x, indexed by y.
+    template <typename Cell>
+    class TColumn {
+      public:
+        TColumn(Cell* top, std::int64_t stride) : top_(top), stride_(stride) {}
+        Cell& operator[](std::int32_t y) const { return top_[y * stride_]; }
+
+      private:
+        Cell* top_;
+        std::int64_t stride_;
+    };
+
+    TColumn<T> operator[](std::int32_t x) { return TColumn<T>(cells_.data() + x, stride_); }
+    TColumn<const T> operator[](std::int32_t x) const {
+        return TColumn<const T>(cells_.data() + x, stride_);
     }
     bool Contains(std::int32_t x, std::int32_t y) const {
         return x >= 1 && x <= across_ && y >= 1 && y <= down_;
     }
     std::int32_t Across() const { return across_; }
     std::int32_t Down() const { return down_; }
+    std::int64_t MemoryBytes() const {
+        return static_cast<std::int64_t>(cells_.size() * sizeof(T));
+    }
 
   private:
     std::vector<T> cells_;
@@ -102,8 +114,8 @@ void TCellGrid<T>::Allocate(std::int32_t across, std::int32_t down, T fill) {
     if (!CellGridFits(across, down)) {
         throw CellGridTooLarge(across, down);
     }
-    const std::int64_t stride = static_cast<std::int64_t>(down) + 1;
-    const std::int64_t entries = (static_cast<std::int64_t>(across) + 1) * stride;
+    const std::int64_t stride = static_cast<std::int64_t>(across) + 1;
+    const std::int64_t entries = (static_cast<std::int64_t>(down) + 1) * stride;
     cells_.assign(static_cast<std::size_t>(entries), fill);
     stride_ = stride;
     across_ = across;
@@ -161,6 +173,8 @@ class TMaze {
     std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y,
                                           std::int32_t lastDirection);
     void GenerateStep(Canvas& canvas);
+    // Looks for a cell to carve on from (the step of a walk that is stuck).
+    void Hunt();
     // One move of the hunt's scan: along the row by dx, wrapping to the next row by dy.
     void AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx,
                            std::int32_t dy) const;
@@ -172,6 +186,9 @@ class TMaze {
     void SolveStep(Canvas& canvas);
     // The colour in which cell (x, y) was carved.
     TColor MazeColour(std::int32_t x, std::int32_t y) const;
+
+    // Bytes held by the per-cell grids (the canvas not included).
+    std::int64_t GridMemoryBytes() const;
 
     // A uniform integer in 0..n-1 from the maze's own generator.
     std::int32_t Random(std::int32_t n) { return Generator.Next(n); }
@@ -189,10 +206,14 @@ class TMaze {
     std::int32_t CellsAcross = 0;
     std::int32_t CellsDown = 0;
 
-    // Per-cell grids.
-    TCellGrid<std::uint8_t> PassageGrid;
+    // Per-cell grids. Palette indices are below PaletteCapacity, so 16 bits
+    // hold them and the sentinel -1 (not yet drawn).
+    TPassageGrid PassageGrid;
     TCellGrid<std::uint8_t> SolveGrid;
-    TCellGrid<std::int32_t> ColourIndexGrid;
+    TCellGrid<std::int16_t> ColourIndexGrid;
+    // Whether SolveGrid holds only zeros since BeginImage allocated it, so
+    // that BeginSolve need not clear it again.
+    bool SolveGridClear = false;
 
     // The candidate list shared by the generator and the solver.
     std::array<TCell, CandidateCapacity> Candidates{};
@@ -227,8 +248,6 @@ class TMaze {
     void StorePaletteColour(TColor colour);
     // Generation helpers.
     void Carve(Canvas& canvas);
-    bool HasUncarvedNeighbour(std::int32_t x, std::int32_t y) const;
-    void Hunt();
     // Solver helpers.
     void CountVisit(std::int32_t x, std::int32_t y);
     // Image-cycle helpers.

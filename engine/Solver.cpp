@@ -31,7 +31,10 @@ TColor TMaze::MazeColour(std::int32_t x, std::int32_t y) const {
 void TMaze::BeginSolve(Canvas& canvas) {
     SolveStart = TCell{1, 1};
     SolveGoal = TCell{CellsAcross, CellsDown};
-    SolveGrid.Allocate(CellsAcross, CellsDown, 0);
+    if (!SolveGridClear || SolveGrid.Across() != CellsAcross || SolveGrid.Down() != CellsDown) {
+        SolveGrid.Allocate(CellsAcross, CellsDown, 0);
+    }
+    SolveGridClear = false;
     CurX = SolveStart.X;
     CurY = SolveStart.Y;
     LastDirection = 0;
@@ -51,27 +54,24 @@ std::int32_t TMaze::ListSolveCandidates(std::int32_t x, std::int32_t y, std::int
     if (!PassageGrid.Contains(x, y)) {
         return 0;
     }
-    for (std::int32_t i = x - 1; i <= x + 1; ++i) {
-        for (std::int32_t j = y - 1; j <= y + 1; ++j) {
-            if (i < 1 || i > CellsAcross || j < 1 || j > CellsDown || !SolveGrid.Contains(i, j)) {
-                continue;
-            }
-            if ((i != x && j != y) || (i == x && j == y)) {
-                continue;
-            }
-            if (DirectionBetween(i, j, x, y) == from) {
-                continue;
-            }
-            if ((PassageGrid[x][y] & DirectionBetween(x, y, i, j)) == 0) {
-                continue;
-            }
-            if (SolveGrid[i][j] == DeadMark) {
-                continue;
-            }
-            Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
-            ++count;
+    const std::uint8_t passages = PassageGrid.At(x, y);
+    // A neighbour through an open passage, unless it is where the walk came
+    // from (the move from it would go the way `from` went) or a dead end.
+    auto consider = [&](std::int32_t i, std::int32_t j, std::int32_t way, std::int32_t back) {
+        if (i < 1 || i > CellsAcross || j < 1 || j > CellsDown || !SolveGrid.Contains(i, j)) {
+            return;
         }
-    }
+        if (back == from || (passages & way) == 0 || SolveGrid[i][j] == DeadMark) {
+            return;
+        }
+        Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
+        ++count;
+    };
+    // Left, up, down, right: the order of the neighbours by column, then by row.
+    consider(x - 1, y, dirLeft, dirRight);
+    consider(x, y - 1, dirUp, dirDown);
+    consider(x, y + 1, dirDown, dirUp);
+    consider(x + 1, y, dirRight, dirLeft);
     return count;
 }
 

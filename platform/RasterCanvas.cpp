@@ -76,12 +76,17 @@ RasterCanvas::RasterCanvas(int width, int height) : width_(width), height_(heigh
 void RasterCanvas::SetPenMode(TPenMode) {}
 void RasterCanvas::SetPenStyle(TPenStyle) {}
 void RasterCanvas::SetPenWidth(int) {}
+// RGB colours pass as they are; only system colours need the table.
+TColor RasterCanvas::Rgb(TColor colour) {
+    return IsSystemColour(colour) ? ResolveColour(colour) : colour & 0x00FFFFFF;
+}
+
 void RasterCanvas::SetPenColor(TColor colour) {
-    penColour_ = colour;
+    penRgb_ = Rgb(colour);
 }
 void RasterCanvas::SetBrushStyle(TBrushStyle) {}
 void RasterCanvas::SetBrushColor(TColor colour) {
-    brushColour_ = colour;
+    brushRgb_ = Rgb(colour);
 }
 
 void RasterCanvas::FillBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -93,21 +98,43 @@ void RasterCanvas::FillBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
     if (x1 >= x2 || y1 >= y2) {
         return;
     }
+    FillInside(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+               static_cast<int>(y2), rgb);
+}
+
+void RasterCanvas::FillInside(int x1, int y1, int x2, int y2, TColor rgb) {
     const std::uint8_t r = RedOf(rgb);
     const std::uint8_t g = GreenOf(rgb);
     const std::uint8_t b = BlueOf(rgb);
+    const std::size_t rowBytes = static_cast<std::size_t>(x2 - x1) * 3;
+    std::uint8_t* first = PixelAt(x1, y1);
+    if (rowBytes == 3 && y2 - y1 == 1) {
+        first[0] = r;
+        first[1] = g;
+        first[2] = b;
+        return;
+    }
+    // Narrow boxes (cells, walls, lines) pixel by pixel: a call per row would cost more.
+    if (rowBytes <= 3 * 16) {
+        for (int y = y1; y < y2; ++y) {
+            std::uint8_t* row = PixelAt(x1, y);
+            for (std::uint8_t* p = row; p < row + rowBytes; p += 3) {
+                p[0] = r;
+                p[1] = g;
+                p[2] = b;
+            }
+        }
+        return;
+    }
     // The first row pixel by pixel, the others as copies of it: whole-area fills run at
     // memory speed instead of three byte stores per pixel.
-    const std::size_t rowBytes = static_cast<std::size_t>(x2 - x1) * 3;
-    std::uint8_t* first = pixels_.data() + (static_cast<std::size_t>(y1) * width_ + x1) * 3;
     for (std::uint8_t* p = first; p < first + rowBytes; p += 3) {
         p[0] = r;
         p[1] = g;
         p[2] = b;
     }
-    for (std::int64_t y = y1 + 1; y < y2; ++y) {
-        std::memcpy(pixels_.data() + (static_cast<std::size_t>(y) * width_ + x1) * 3, first,
-                    rowBytes);
+    for (int y = y1 + 1; y < y2; ++y) {
+        std::memcpy(PixelAt(x1, y), first, rowBytes);
     }
 }
 
@@ -115,7 +142,7 @@ void RasterCanvas::PutPixel(std::int64_t x, std::int64_t y, TColor rgb) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
-    std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 3;
+    std::uint8_t* p = PixelAt(static_cast<int>(x), static_cast<int>(y));
     p[0] = RedOf(rgb);
     p[1] = GreenOf(rgb);
     p[2] = BlueOf(rgb);
@@ -130,13 +157,46 @@ void RasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     if (left == right || top == bottom) {
         return;
     }
-    const TColor pen = ResolveColour(penColour_);
+    if (left >= 0 && top >= 0 && right <= width_ && bottom <= height_) {
+        PaintBoxInside(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                       static_cast<int>(bottom));
+        return;
+    }
     // The border: the outermost ring of the box, which is all of a box 1 or 2 pixels wide or high.
-    FillBox(left, top, right, top + 1, pen);
-    FillBox(left, bottom - 1, right, bottom, pen);
-    FillBox(left, top, left + 1, bottom, pen);
-    FillBox(right - 1, top, right, bottom, pen);
-    FillBox(left + 1, top + 1, right - 1, bottom - 1, ResolveColour(brushColour_));
+    FillBox(left, top, right, top + 1, penRgb_);
+    FillBox(left, bottom - 1, right, bottom, penRgb_);
+    FillBox(left, top, left + 1, bottom, penRgb_);
+    FillBox(right - 1, top, right, bottom, penRgb_);
+    FillBox(left + 1, top + 1, right - 1, bottom - 1, brushRgb_);
+}
+
+// A box wholly on the surface, with no clipping: the border rows, then each
+// row between as border pixel, interior, border pixel. Every pixel gets the
+// colour the ring-by-ring painting above gives it.
+void RasterCanvas::PaintBoxInside(int left, int top, int right, int bottom) {
+    FillInside(left, top, right, top + 1, penRgb_);
+    if (bottom - top > 1) {
+        FillInside(left, bottom - 1, right, bottom, penRgb_);
+    }
+    if (bottom - top <= 2) {
+        return;
+    }
+    if (right - left > 2) {
+        FillInside(left + 1, top + 1, right - 1, bottom - 1, brushRgb_);
+    }
+    const std::uint8_t r = RedOf(penRgb_);
+    const std::uint8_t g = GreenOf(penRgb_);
+    const std::uint8_t b = BlueOf(penRgb_);
+    const std::size_t across = static_cast<std::size_t>(right - 1 - left) * 3;
+    for (int y = top + 1; y < bottom - 1; ++y) {
+        std::uint8_t* p = PixelAt(left, y);
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+        p[across] = r;
+        p[across + 1] = g;
+        p[across + 2] = b;
+    }
 }
 
 void RasterCanvas::MoveTo(int x, int y) {
@@ -149,7 +209,7 @@ void RasterCanvas::LineTo(int x, int y) {
     const std::int64_t y0 = penY_;
     penX_ = x;
     penY_ = y;
-    const TColor pen = ResolveColour(penColour_);
+    const TColor pen = penRgb_;
     // The end point is left out in every case.
     if (y0 == y) {
         if (x > x0) {
@@ -204,7 +264,7 @@ void RasterCanvas::LineTo(int x, int y) {
 }
 
 void RasterCanvas::SetPixel(int x, int y, TColor colour) {
-    PutPixel(x, y, ResolveColour(colour));
+    PutPixel(x, y, Rgb(colour));
 }
 
 TColor RasterCanvas::GetPixel(int x, int y) {
@@ -217,7 +277,7 @@ TColor RasterCanvas::GetPixel(int x, int y) {
 }
 
 void RasterCanvas::FillRect(const TRect& rect) {
-    FillBox(rect.Left, rect.Top, rect.Right, rect.Bottom, ResolveColour(brushColour_));
+    FillBox(rect.Left, rect.Top, rect.Right, rect.Bottom, brushRgb_);
 }
 
 void RasterCanvas::CopyRect(const TRect& dest, Canvas& source, const TRect& sourceRect) {
@@ -293,7 +353,7 @@ void RasterCanvas::TextOutAt(int x, int y, const std::string& text) {
     const std::int64_t cellHeight = std::int64_t{RasterGlyphHeight} * scale;
     if (!transparentText_) {
         FillBox(x, y, x + cellWidth * static_cast<std::int64_t>(codes.size()), y + cellHeight,
-                ResolveColour(brushColour_));
+                brushRgb_);
     }
     const TColor ink = ResolveColour(font_.Color);
     std::int64_t left = x;

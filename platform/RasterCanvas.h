@@ -48,14 +48,25 @@ class RasterCanvas : public Canvas {
   private:
     // Fills the box [x1, x2) x [y1, y2), clipped to the surface, with an RGB colour.
     void FillBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, TColor rgb);
+    // The same for a box known to lie on the surface (x1 < x2, y1 < y2).
+    void FillInside(int x1, int y1, int x2, int y2, TColor rgb);
+    // Rectangle's painting for a box known to lie on the surface.
+    void PaintBoxInside(int left, int top, int right, int bottom);
     void PutPixel(std::int64_t x, std::int64_t y, TColor rgb);
+    std::uint8_t* PixelAt(int x, int y) {
+        return pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                 static_cast<std::size_t>(x)) *
+                                    3;
+    }
     int GlyphScale() const;
+    static TColor Rgb(TColor colour);
 
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
-    TColor penColour_ = 0;
-    TColor brushColour_ = 0x00FFFFFF;
+    // Pen and brush as RGB, system colours resolved when set.
+    TColor penRgb_ = 0;
+    TColor brushRgb_ = 0x00FFFFFF;
     int penX_ = 0;
     int penY_ = 0;
     TFontSpec font_;

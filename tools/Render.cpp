@@ -1,8 +1,10 @@
 #include "tools/Render.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -63,9 +65,12 @@ class Progress {
         log_ << "\rimage " << image << "/" << images_ << ": " << steps << " steps" << std::flush;
         shown_ = true;
     }
-    ~Progress() {
+    ~Progress() { Clear(); }
+    // Removes the progress line, so that what follows starts on a clean line.
+    void Clear() {
         if (shown_) {
             log_ << "\r\033[K" << std::flush;
+            shown_ = false;
         }
     }
 
@@ -75,6 +80,43 @@ class Progress {
     int images_;
     bool shown_ = false;
     std::chrono::steady_clock::time_point last_{};
+};
+
+// The engine's own work during a run: every BeginImage and StepImage timed,
+// nothing else (file writing, animation frames and progress excluded).
+class EngineStats {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    void CountImage(Clock::duration took) {
+        ++images_;
+        total_ += took;
+    }
+    void CountStep(Clock::duration took) {
+        ++steps_;
+        total_ += took;
+        worst_ = std::max(worst_, took);
+    }
+    void Print(std::ostream& log, const TMaze& maze) const {
+        using Seconds = std::chrono::duration<double>;
+        using Micros = std::chrono::duration<double, std::micro>;
+        const std::int64_t cells = static_cast<std::int64_t>(maze.CellsAcross) * maze.CellsDown;
+        const double bytesPerCell =
+            cells > 0 ? static_cast<double>(maze.GridMemoryBytes()) / static_cast<double>(cells)
+                      : 0.0;
+        log << std::fixed << "stats: images=" << images_ << " steps=" << steps_
+            << " seconds=" << std::setprecision(3) << Seconds(total_).count()
+            << " worst_step_us=" << std::setprecision(1) << Micros(worst_).count()
+            << " cells=" << cells << " bytes_per_cell=" << std::setprecision(2) << bytesPerCell
+            << "\n"
+            << std::defaultfloat << std::flush;
+    }
+
+  private:
+    std::int64_t images_ = 0;
+    std::int64_t steps_ = 0;
+    Clock::duration total_{};
+    Clock::duration worst_{};
 };
 
 }  // namespace
@@ -117,18 +159,27 @@ void Render(const RenderOptions& options, std::ostream& log, bool showProgress) 
     FillWithBackground(canvas);
     maze.BeginImageSequence(seed, options.depth);
     Progress progress(log, showProgress, options.images);
+    EngineStats stats;
     for (int image = 1; image <= options.images; ++image) {
         if (image > 1 && !Settings.BeholdForrige) {
             FillWithBackground(canvas);
         }
+        const auto beginStart = EngineStats::Clock::now();
         maze.BeginImage(canvas, canvas.Width(), canvas.Height());
+        stats.CountImage(EngineStats::Clock::now() - beginStart);
         if (gif) {
             gif->AddFrame(PictureOf(canvas));
         }
         const bool last = image == options.images;
         std::int64_t steps = 0;
         while (!maze.IsImageDone() && !(last && options.steps && steps >= *options.steps)) {
-            maze.StepImage(canvas);
+            if (options.stats) {
+                const auto stepStart = EngineStats::Clock::now();
+                maze.StepImage(canvas);
+                stats.CountStep(EngineStats::Clock::now() - stepStart);
+            } else {
+                maze.StepImage(canvas);
+            }
             ++steps;
             if (gif && steps % options.every == 0) {
                 gif->AddFrame(PictureOf(canvas));
@@ -152,6 +203,10 @@ void Render(const RenderOptions& options, std::ostream& log, bool showProgress) 
         } else {
             WritePng(name, PictureOf(canvas));
         }
+    }
+    if (options.stats) {
+        progress.Clear();
+        stats.Print(log, maze);
     }
 }
 

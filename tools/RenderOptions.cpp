@@ -65,6 +65,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         ->needs(gifOption);
     app.add_flag("--print-settings", options.printSettings,
                  "Print the settings section that the saver would write, and exit");
+    app.add_flag("--stats", options.stats,
+                 "After the run, print the engine's figures (images, steps, seconds, worst step, "
+                 "cells, bytes per cell) to standard error");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {

@@ -22,6 +22,7 @@ struct RenderOptions {
     int every = 25;
     int delayMilliseconds = 40;
     bool printSettings = false;
+    bool stats = false;  // one line of engine figures on standard error after the run
 };
 
 // A bad command line; the message is one line naming the problem.

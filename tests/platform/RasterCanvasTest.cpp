@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/SystemColours.h"
 
@@ -87,6 +90,83 @@ TEST_F(RasterCanvasTest, RectangleBorderInPenInsideInBrushRightAndBottomExcluded
                 ASSERT_EQ(c.GetPixel(x, y), want)
                     << "Rectangle(" << k.x1 << "," << k.y1 << "," << k.x2 << "," << k.y2 << ") at "
                     << x << "," << y;
+            }
+        }
+    }
+}
+
+// Random boxes and lines painted over each other, on the surface, across its
+// edges and off it, narrow and wide, against the rules painted pixel by pixel.
+TEST_F(RasterCanvasTest, PaintingMatchesThePixelRulesOverRandomShapes) {
+    constexpr int W = 70;
+    constexpr int H = 45;
+    RasterCanvas c(W, H);
+    std::vector<TColor> model(W * H, Black);
+    auto paint = [&](std::int64_t x, std::int64_t y, TColor colour) {
+        if (x >= 0 && y >= 0 && x < W && y < H) {
+            model[static_cast<std::size_t>(y * W + x)] = colour;
+        }
+    };
+    std::uint32_t state = 7;
+    auto next = [&](int n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int n = 0; n < 3000; ++n) {
+        const TColor pen = MakeColour(static_cast<std::uint8_t>(next(256)), 1, 2);
+        const TColor brush = MakeColour(3, static_cast<std::uint8_t>(next(256)), 4);
+        c.SetPenColor(pen);
+        c.SetBrushColor(brush);
+        // Mostly small shapes near the surface, some up to wider than it.
+        const int x1 = next(W + 20) - 10;
+        const int y1 = next(H + 20) - 10;
+        const int size = n % 5 == 0 ? 80 : 20;
+        const int x2 = x1 + next(size) - (n % 3 == 0 ? size / 2 : 0);
+        const int y2 = y1 + next(size) - (n % 3 == 0 ? size / 2 : 0);
+        switch (n % 4) {
+            case 0:
+            case 1: {
+                c.Rectangle(x1, y1, x2, y2);
+                const int l = std::min(x1, x2), r = std::max(x1, x2);
+                const int t = std::min(y1, y2), b = std::max(y1, y2);
+                for (int y = t; y < b; ++y) {
+                    for (int x = l; x < r; ++x) {
+                        const bool border = x == l || x == r - 1 || y == t || y == b - 1;
+                        paint(x, y, border ? pen : brush);
+                    }
+                }
+                break;
+            }
+            case 2: {
+                // Horizontal or vertical, the end point left out.
+                const bool across = next(2) == 0;
+                const int ex = across ? x2 : x1;
+                const int ey = across ? y1 : y2;
+                c.MoveTo(x1, y1);
+                c.LineTo(ex, ey);
+                const int from = across ? x1 : y1;
+                const int to = across ? ex : ey;
+                for (int v = from; v != to; v += to > from ? 1 : -1) {
+                    paint(across ? v : x1, across ? y1 : v, pen);
+                }
+                break;
+            }
+            default: {
+                c.FillRect(TRect{x1, y1, x2, y2});
+                for (int y = y1; y < y2; ++y) {
+                    for (int x = x1; x < x2; ++x) {
+                        paint(x, y, brush);
+                    }
+                }
+                break;
+            }
+        }
+        if (n % 100 == 99) {
+            for (int y = 0; y < H; ++y) {
+                for (int x = 0; x < W; ++x) {
+                    ASSERT_EQ(c.GetPixel(x, y), model[static_cast<std::size_t>(y * W + x)])
+                        << "after shape " << n << " at " << x << "," << y;
+                }
             }
         }
     }

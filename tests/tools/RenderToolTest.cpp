@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -169,6 +170,42 @@ TEST_F(RenderTool, ErrorsHaveStatusAndMessage) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
     }
+}
+
+// The figures line, its counts and sizes (its times vary from run to run).
+TEST_F(RenderTool, StatsLineFollowsTheRun) {
+    struct Case {
+        std::string arguments;
+        std::string images, steps, cells;
+    };
+    const Case cases[] = {
+        // Default settings on 160x120: 9 x 6 cells of pitch 17.
+        {"--size 160x120 --steps 25", "1", "25", "54"},
+        {"--size 160x120 --images 3 --steps 0", "3", "", "54"},
+        {"--size 1x1", "1", "1", "0"},  // no cell: the first step ends the image
+    };
+    const std::regex line(
+        "stats: images=([0-9]+) steps=([0-9]+) seconds=[0-9]+\\.[0-9]{3} "
+        "worst_step_us=[0-9]+\\.[0-9] cells=([0-9]+) bytes_per_cell=[0-9]+\\.[0-9]{2}\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ToolRun run = RunTool("--seed 1 --stats " + c.arguments + " --out " + Path("s.ppm"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.err.rfind("seed: 1\n", 0), 0u) << run.err;
+        std::smatch match;
+        const std::string rest = run.err.substr(8);
+        ASSERT_TRUE(std::regex_match(rest, match, line)) << run.err;
+        EXPECT_EQ(match[1], c.images);
+        if (!c.steps.empty()) {
+            EXPECT_EQ(match[2], c.steps);
+        } else {
+            EXPECT_NE(match[2], "0");  // two whole images before the stopped one
+        }
+        EXPECT_EQ(match[3], c.cells);
+    }
+    // Counting changes nothing in the picture.
+    ASSERT_EQ(RunTool("--seed 1 --stats --size 160x120 --out " + Path("a.ppm")).status, 0);
+    ExpectGolden(Path("a.ppm"), "seed1-160x120.ppm");
 }
 
 TEST_F(RenderTool, PrintSettingsShowsWhatTheSaverWrites) {
