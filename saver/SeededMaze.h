@@ -4,18 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "config/Settings.h"
-#include "engine/Labyrint.h"
 #include "saver/ImageEngine.h"
 
 namespace vg {
 
+class TMaze;
+
+// The maze is held by pointer so that the engine's headers stay out of the X11 code,
+// whose headers define macros (None, Status, ...) that clash with ordinary names.
 class SeededMaze final : public ImageEngine {
   public:
     SeededMaze(const TSettings& settings, std::uint32_t seed, std::int32_t bitsPerPixel);
+    ~SeededMaze() override;
 
     void Randomize() override {}  // the seed was given
     void BeginImageSequence() override;
@@ -24,7 +29,7 @@ class SeededMaze final : public ImageEngine {
     bool IsImageDone() override;
 
   private:
-    TMaze maze_;
+    std::unique_ptr<TMaze> maze_;
     std::uint32_t seed_;
     std::int32_t bitsPerPixel_;
 };
