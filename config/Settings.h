@@ -33,6 +33,8 @@ struct TSettings {
     bool LoesLabyrint = true;
     std::int32_t FarveStep = 10;
     std::int32_t Krumning = 2;
+    // Monitor mode: 0 one maze per monitor, 1 one maze over all, 2 the primary only.
+    std::int32_t Skaerme = 0;
 };
 
 extern TSettings Settings;

@@ -114,6 +114,7 @@ void ReadSettingsFrom(const IniFile& file, TSettings& s) {
     r.Read("LoesLabyrint", s.LoesLabyrint);
     r.Read("FarveStep", s.FarveStep);
     r.Read("Krumning", s.Krumning);
+    r.Read("Skaerme", s.Skaerme);
 }
 
 void WriteSettingsInto(IniFile& file, const TSettings& s) {
@@ -140,6 +141,7 @@ void WriteSettingsInto(IniFile& file, const TSettings& s) {
     w.Write("LoesLabyrint", s.LoesLabyrint);
     w.Write("FarveStep", s.FarveStep);
     w.Write("Krumning", s.Krumning);
+    w.Write("Skaerme", s.Skaerme);
 }
 
 void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings) {

@@ -34,7 +34,7 @@ struct TFontSpec {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
 
     // Pen and brush state, kept until changed.

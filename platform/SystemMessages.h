@@ -6,6 +6,7 @@
 
 namespace vg {
 
+constexpr std::uint32_t MsgDisplayChange = 0x007E;   // WM_DISPLAYCHANGE
 constexpr std::uint32_t MsgSysCommand = 0x0112;      // WM_SYSCOMMAND
 constexpr std::uint32_t MsgPowerBroadcast = 0x0218;  // WM_POWERBROADCAST
 constexpr std::uint32_t MsgCloseRequest = 0x0400;    // WM_USER: ask the window to close

@@ -1,6 +1,7 @@
 #include "saver/FullScreen.h"
 
 #include "config/Globals.h"
+#include "platform/SystemMessages.h"
 #include "saver/MessageFilter.h"
 #include "saver/PauseGate.h"
 #include "saver/SolidFill.h"
@@ -10,9 +11,25 @@ namespace vg {
 
 FullScreenUnitState FullScreenUnit;
 
-FullScreenController::FullScreenController(FullScreenPlatform& platform, ImageEngine& engine,
+namespace {
+
+TRect Moved(const TRect& r, std::int32_t dx, std::int32_t dy) {
+    return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+std::int32_t WidthOf(const TRect& r) {
+    return r.Right - r.Left;
+}
+
+std::int32_t HeightOf(const TRect& r) {
+    return r.Bottom - r.Top;
+}
+
+}  // namespace
+
+FullScreenController::FullScreenController(FullScreenPlatform& platform, MazeSource& mazes,
                                            TSettings& settings, FullScreenUnitState& unit)
-    : platform_(platform), engine_(engine), settings_(settings), unit_(unit) {}
+    : platform_(platform), source_(mazes), settings_(settings), unit_(unit) {}
 
 void FullScreenController::FormCreate() {
     platform_.SetApplicationTitle("Vindelgang");
@@ -27,7 +44,10 @@ void FullScreenController::FormActivate() {
     }
     FirstActivation = false;
     platform_.SetColor(settings_.Baggrundsfarve);
-    platform_.SetBounds(0, 0, platform_.ScreenWidth(), platform_.ScreenHeight());
+    // The virtual screen does not depend on the monitor mode, which the settings file
+    // (read next) holds: every monitor is covered even when reading fails.
+    const TRect screen = CurrentLayout().Window;
+    platform_.SetBounds(screen.Left, screen.Top, WidthOf(screen), HeightOf(screen));
     InitFullScreen();
     Anchor = MouseAnchor{};
     unit_.Mouse.LastMouseMoveTime = 0;  // the grace count carries over on purpose
@@ -40,67 +60,149 @@ void FullScreenController::FormActivate() {
     platform_.SetMessageHook(true);
 }
 
+ScreenLayout FullScreenController::CurrentLayout() {
+    return LayOutScreen(platform_.Monitors(), settings_.Skaerme,
+                        TRect{0, 0, platform_.ScreenWidth(), platform_.ScreenHeight()});
+}
+
 void FullScreenController::InitFullScreen() {
-    engine_.Randomize();
+    source_.Randomize();
     if (!TestRunning) {
         platform_.ReadSettings();  // a test run uses what the dialog just put in memory
     }
     platform_.SetColor(settings_.Baggrundsfarve);
-    const int width = platform_.ClientWidth();
-    const int height = platform_.ClientHeight();
-    unit_.ImageRect = TRect{0, 0, width, height};
+    StartMazes();
+}
 
+// New mazes on the current monitors: each on a surface cleared to Baggrundsfarve, the
+// first seeded as a single maze always was, the others from the seeds that follow.
+void FullScreenController::StartMazes() {
+    if (!mazes_.empty()) {
+        mazes_.clear();
+        platform_.FreeSurfaces();
+    }
+    layout_ = CurrentLayout();
+    const TRect window{0, 0, WidthOf(layout_.Window), HeightOf(layout_.Window)};
+    FillSolid(platform_.WindowCanvas(), window, settings_.Baggrundsfarve);
+
+    for (const TRect& area : layout_.MazeAreas) {
+        FullScreenMaze& maze = mazes_.emplace_back();
+        maze.Engine = source_.NewMaze();
+        maze.Area = area;
+        maze.Surface = &platform_.CreateSurface(WidthOf(area), HeightOf(area));
+        maze.Pen = std::make_unique<DamageCanvas>(*maze.Surface);
+        FillSolid(*maze.Surface, TRect{0, 0, WidthOf(area), HeightOf(area)},
+                  settings_.Baggrundsfarve);
+    }
+    for (std::size_t i = 0; i < mazes_.size(); ++i) {
+        if (i == 0) {
+            mazes_[i].Engine->BeginImageSequence();
+        } else {
+            mazes_[i].Engine->BeginNextImageSequence();
+        }
+    }
+    PaintWindow();
+    for (FullScreenMaze& maze : mazes_) {
+        maze.SpeedCountdown = SpeedTableEntry(settings_.Hastighed);
+    }
+    running_ = true;
+}
+
+void FullScreenController::PaintWindow() {
+    if (mazes_.empty()) {
+        return;
+    }
     Canvas& window = platform_.WindowCanvas();
-    FillSolid(window, unit_.ImageRect, settings_.Baggrundsfarve);
+    for (const TRect& r : layout_.BackgroundAreas) {
+        FillSolid(window, r, settings_.Baggrundsfarve);
+    }
+    for (const MazeView& view : layout_.Views) {
+        const FullScreenMaze& maze = mazes_[view.Maze];
+        window.CopyRect(view.Dest, *maze.Surface,
+                        Moved(view.Dest, -maze.Area.Left, -maze.Area.Top));
+    }
+}
 
-    Canvas& backdrop = platform_.CreateBackdrop(width, height);
-    unit_.BackdropBitmap = &backdrop;
-    FillSolid(backdrop, unit_.ImageRect, settings_.Baggrundsfarve);
-
-    unit_.LastTickTime = 0;
-    engine_.BeginImageSequence();
-    window.CopyRect(unit_.ImageRect, backdrop, unit_.ImageRect);
-    unit_.SpeedCountdown = SpeedTableEntry(settings_.Hastighed);
+void FullScreenController::ShowChanges(std::size_t index) {
+    FullScreenMaze& maze = mazes_[index];
+    if (!maze.Pen->HasDamage()) {
+        return;
+    }
+    const TRect changed = Moved(maze.Pen->Damage(), maze.Area.Left, maze.Area.Top);
+    maze.Pen->Reset();
+    Canvas& window = platform_.WindowCanvas();
+    for (const MazeView& view : layout_.Views) {
+        if (view.Maze != index) {
+            continue;
+        }
+        const TRect dest = Intersection(changed, view.Dest);
+        if (!IsEmpty(dest)) {
+            window.CopyRect(dest, *maze.Surface, Moved(dest, -maze.Area.Left, -maze.Area.Top));
+        }
+    }
 }
 
 void FullScreenController::AnimationTick() {
-    const bool done = engine_.IsImageDone();
-    if (PauseHolds(done, unit_.LastTickTime, platform_.Now(),
+    for (FullScreenMaze& maze : mazes_) {
+        TickMaze(maze);
+    }
+}
+
+void FullScreenController::TickMaze(FullScreenMaze& maze) {
+    ImageEngine& engine = *maze.Engine;
+    const bool done = engine.IsImageDone();
+    if (PauseHolds(done, maze.LastTickTime, platform_.Now(),
                    Interval(settings_.PauseSek, settings_.PauseMin))) {
         return;
     }
     if (!platform_.IsForeground()) {
         platform_.SetForeground();
     }
-    Canvas& window = platform_.WindowCanvas();
+    const std::size_t index = static_cast<std::size_t>(&maze - mazes_.data());
+    Canvas& surface = *maze.Pen;
+    const std::int32_t width = WidthOf(maze.Area);
+    const std::int32_t height = HeightOf(maze.Area);
     const std::int32_t hastighed = ClampHastighed(settings_.Hastighed);
     if (done) {
-        if (!settings_.BeholdForrige && unit_.BackdropBitmap != nullptr) {
-            window.CopyRect(unit_.ImageRect, *unit_.BackdropBitmap, unit_.ImageRect);
+        if (!settings_.BeholdForrige) {
+            FillSolid(surface, TRect{0, 0, width, height}, settings_.Baggrundsfarve);
         }
-        engine_.BeginImage(window, platform_.ClientWidth(), platform_.ClientHeight());
+        engine.BeginImage(surface, width, height);
     } else if (hastighed >= 0) {
-        for (std::int32_t i = 1; i <= unit_.SpeedCountdown; ++i) {
-            if (engine_.IsImageDone()) {
+        for (std::int32_t i = 1; i <= maze.SpeedCountdown; ++i) {
+            if (engine.IsImageDone()) {
                 break;  // the rest of this tick's rounds take no step
             }
-            engine_.StepImage(window);
+            engine.StepImage(surface);
             if (i % 4 == 0) {
+                ShowChanges(index);
                 platform_.Update();
             }
         }
     } else {
-        --unit_.SpeedCountdown;
-        if (unit_.SpeedCountdown <= 0) {
-            unit_.SpeedCountdown = SpeedTableEntry(hastighed);
-            engine_.StepImage(window);
+        --maze.SpeedCountdown;
+        if (maze.SpeedCountdown <= 0) {
+            maze.SpeedCountdown = SpeedTableEntry(hastighed);
+            engine.StepImage(surface);
         }
     }
-    unit_.LastTickTime = platform_.Now();
+    ShowChanges(index);
+    maze.LastTickTime = platform_.Now();
+}
+
+bool FullScreenController::AllImagesDone() const {
+    for (const FullScreenMaze& maze : mazes_) {
+        if (!maze.Engine->IsImageDone()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FullScreenController::AppIdle() {
-    if (engine_.IsImageDone()) {
+    // While any maze is being built the loop runs at full pace; only when every maze
+    // is finished (pausing) does a pass sleep.
+    if (AllImagesDone()) {
         platform_.Sleep(100);
     }
     AnimationTick();
@@ -140,6 +242,14 @@ bool FullScreenController::WindowMessage(std::uint32_t message, std::uintptr_t w
         AttemptClose();
         return true;
     }
+    if (message == MsgDisplayChange) {
+        if (running_) {
+            const TRect screen = CurrentLayout().Window;
+            platform_.SetBounds(screen.Left, screen.Top, WidthOf(screen), HeightOf(screen));
+            StartMazes();
+        }
+        return true;
+    }
     return false;
 }
 
@@ -159,8 +269,9 @@ void FullScreenController::FormClose() {
     platform_.SetIdleHook(false);
     platform_.ReleaseCapture();
     platform_.ShowCursor(true);
-    platform_.FreeBackdrop();
-    unit_.BackdropBitmap = nullptr;
+    running_ = false;
+    mazes_.clear();
+    platform_.FreeSurfaces();
     platform_.SetBounds(1, 1, platform_.ScreenWidth() - 2, platform_.ScreenHeight() - 2);
 }
 

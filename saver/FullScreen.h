@@ -1,17 +1,26 @@
 // The full-screen saver window's behaviour: start-up at the first activation, the
 // animation ticks driven by the application's idle processing, the close rules and
-// the clean-up. The window itself (platform/win32) turns its messages into calls
+// the clean-up. The window itself (saver/win32) turns its messages into calls
 // of FullScreenController and lends it the platform operations below.
+//
+// The window covers every monitor. Each maze (one per monitor, one over all, or one
+// on the primary monitor: Skaerme) draws into an off-screen surface of its own, and
+// the window shows the surfaces: the changed area after each tick's steps, and
+// everything whenever the system asks for a repaint, so nothing drawn is lost.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "config/Settings.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "saver/CloseDecision.h"
+#include "saver/DamageCanvas.h"
 #include "saver/ImageEngine.h"
+#include "saver/MonitorLayout.h"
 #include "saver/MouseMove.h"
 
 namespace vg {
@@ -31,8 +40,10 @@ class FullScreenPlatform {
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetColor(TColor colour) = 0;
     virtual void SetBounds(int left, int top, int width, int height) = 0;
+    // The primary screen's size, and every monitor in screen coordinates.
     virtual int ScreenWidth() = 0;
     virtual int ScreenHeight() = 0;
+    virtual std::vector<MonitorInfo> Monitors() = 0;
     virtual int ClientWidth() = 0;
     virtual int ClientHeight() = 0;
     virtual Canvas& WindowCanvas() = 0;
@@ -50,9 +61,9 @@ class FullScreenPlatform {
     virtual void SetScreenSaverRunning(bool running) = 0;
     virtual void ShowCursor(bool show) = 0;
 
-    // A 24-bit bitmap of the given size; valid until FreeBackdrop.
-    virtual Canvas& CreateBackdrop(int width, int height) = 0;
-    virtual void FreeBackdrop() = 0;
+    // A 24-bit off-screen bitmap of the given size; valid until FreeSurfaces.
+    virtual Canvas& CreateSurface(int width, int height) = 0;
+    virtual void FreeSurfaces() = 0;
 
     virtual void ReadSettings() = 0;
     virtual PasswordServices& Passwords() = 0;
@@ -60,21 +71,36 @@ class FullScreenPlatform {
     virtual void Sleep(std::uint32_t milliseconds) = 0;
 };
 
+// Where the window's mazes come from.
+class MazeSource {
+  public:
+    virtual ~MazeSource() = default;
+    // Seeds the program's generator from the clock.
+    virtual void Randomize() = 0;
+    virtual std::unique_ptr<ImageEngine> NewMaze() = 0;
+};
+
 // State shared by every full-screen run of the process (a test run from the setup
 // dialog is one run; the next test starts a new window but keeps this).
 struct FullScreenUnitState {
-    TRect ImageRect{};
-    TDateTime LastTickTime = 0;
-    std::int32_t SpeedCountdown = 0;
     MouseGrace Mouse;
-    Canvas* BackdropBitmap = nullptr;
 };
 
 extern FullScreenUnitState FullScreenUnit;
 
+// One maze of the window with its own image cycle, pause and speed countdown.
+struct FullScreenMaze {
+    std::unique_ptr<ImageEngine> Engine;
+    TRect Area{};                       // relative to the window
+    Canvas* Surface = nullptr;          // off screen, the area's size
+    std::unique_ptr<DamageCanvas> Pen;  // the surface as the engine draws on it
+    TDateTime LastTickTime = 0;         // end of its last tick past the pause; 0 = none yet
+    std::int32_t SpeedCountdown = 0;
+};
+
 class FullScreenController {
   public:
-    FullScreenController(FullScreenPlatform& platform, ImageEngine& engine, TSettings& settings,
+    FullScreenController(FullScreenPlatform& platform, MazeSource& mazes, TSettings& settings,
                          FullScreenUnitState& unit = FullScreenUnit);
 
     void FormCreate();
@@ -88,6 +114,7 @@ class FullScreenController {
 
     // The window's own messages (MsgPowerBroadcast, MsgCloseRequest); true when
     // handled here and not to be passed to default processing.
+    // MsgDisplayChange: the monitors changed; new mazes on the new virtual screen.
     bool WindowMessage(std::uint32_t message, std::uintptr_t wParam);
     // The application-wide filter; true swallows the message.
     bool AppMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -96,15 +123,32 @@ class FullScreenController {
     void InitFullScreen();
     void AnimationTick();
     void AttemptClose();
+    // Draws the whole window from the surfaces; the platform clips it to what needs it.
+    void PaintWindow();
+    // True once the window has mazes to paint from (and so needs no erasing).
+    bool Painting() const { return !mazes_.empty(); }
+
+    const ScreenLayout& Layout() const { return layout_; }
+    const std::vector<FullScreenMaze>& Mazes() const { return mazes_; }
 
     bool FirstActivation = true;
     MouseAnchor Anchor;
 
   private:
+    ScreenLayout CurrentLayout();
+    void StartMazes();
+    void TickMaze(FullScreenMaze& maze);
+    // Copies what the maze drew since the last call onto the window.
+    void ShowChanges(std::size_t index);
+    bool AllImagesDone() const;
+
     FullScreenPlatform& platform_;
-    ImageEngine& engine_;
+    MazeSource& source_;
     TSettings& settings_;
     FullScreenUnitState& unit_;
+    ScreenLayout layout_;
+    std::vector<FullScreenMaze> mazes_;
+    bool running_ = false;  // from the start of the mazes until the window closes
 };
 
 }  // namespace vg

@@ -14,6 +14,9 @@ class ImageEngine {
     virtual ~ImageEngine() = default;
     virtual void Randomize() = 0;
     virtual void BeginImageSequence() = 0;
+    // As BeginImageSequence, but seeded with the program generator's next maze seed
+    // instead of the clock: for the mazes that run beside the first.
+    virtual void BeginNextImageSequence() = 0;
     virtual void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) = 0;
     virtual void StepImage(Canvas& canvas) = 0;
     virtual bool IsImageDone() = 0;

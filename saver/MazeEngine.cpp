@@ -15,4 +15,8 @@ void MazeImageEngine::BeginImageSequence() {
     maze_.BeginImageSequence(NextMazeSeed());
 }
 
+void MazeImageEngine::BeginNextImageSequence() {
+    maze_.BeginImageSequence(NextMazeSeed());
+}
+
 }  // namespace vg

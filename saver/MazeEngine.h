@@ -15,6 +15,7 @@ class MazeImageEngine final : public ImageEngine {
 
     void Randomize() override;
     void BeginImageSequence() override;
+    void BeginNextImageSequence() override;
     void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) override {
         maze_.BeginImage(canvas, width, height);
     }

@@ -7,8 +7,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libgif-dev libcli11-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
-    wine64 xvfb xauth x11-apps xdotool imagemagick fonts-liberation
-    libx11-dev libxext-dev libxrandr-dev x11-xserver-utils xscreensaver procps
+    wine64 xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick fonts-liberation
+    libx11-dev libxext-dev libxrandr-dev xscreensaver procps
     dpkg-dev file lintian
 )
 

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 build=${VG_BUILD:-build/mingw-x64}
 tests_exe=$build/tests/windows/vindelgang-wintests.exe
-scr=${VG_SCR:-$build/platform/win32/Vindelgang.scr}
+scr=${VG_SCR:-$build/saver/win32/Vindelgang.scr}
 for f in "$tests_exe" "$scr"; do
     if [ ! -e "$f" ]; then
         echo "test-windows: $f is missing (build the mingw-x64 preset first)" >&2

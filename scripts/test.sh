@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test from a clean clone: installs what is missing, builds all presets,
 # runs the native tests (also under AddressSanitizer and UndefinedBehaviorSanitizer)
-# and the Windows integration tests under Wine.
+# and the Windows integration tests under Wine (one monitor, then two and three).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,10 +13,15 @@ echo "== native tests" >&2
 ctest --preset linux -j2 || status=1
 echo "== native tests under sanitizers" >&2
 ctest --preset linux-sanitize -j2 || status=1
-# The short soak goes first, so that the Windows tests' count closes the output.
+# The short soak and the several-monitor runs go first, so that the Windows tests' count
+# closes the output.
 if [ -x scripts/soak.sh ]; then
     echo "== short soak" >&2
     scripts/soak.sh --short || status=1
+fi
+if [ -x scripts/test-monitors.sh ]; then
+    echo "== Windows tests with several monitors under Wine" >&2
+    scripts/test-monitors.sh || status=1
 fi
 if [ -x scripts/test-windows.sh ]; then
     echo "== Windows tests under Wine" >&2

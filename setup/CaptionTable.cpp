@@ -16,7 +16,7 @@ const std::array<std::string_view, 2 * CaptionCount> CaptionTable{
     "Multi-colours/multi-grays (else only the chosen colour)", "Show colours (else grays)",
     "Continuous colours/grays", "Labyrinth colour", "Backgr. square", "Backgr. border",
     "Foregr. square", "Foregr. border", "Colour step", "Little", "Large", "Labyrinth bending",
-    "Bendet", "Straight", "Speed", "Slow", "Fast",
+    "Bendet", "Straight", "Speed", "Slow", "Fast", "Monitors:",
     // Danish.
     "&Ok", "&Annuller", "&Test", "Vælg sprog:", "Indstillinger 1", "Indstillinger 2", "Om",
     "Pause mellem billeder", "Minutter:", "Sekunder:", "Vælg farve til baggrund",
@@ -27,7 +27,7 @@ const std::array<std::string_view, 2 * CaptionCount> CaptionTable{
     "Multi-farver/multi-gråtoner (ellers kun den valgte farve)", "Vis farver (ellers gråtoner)",
     "Sammenhængende farver/gråtoner", "Labyrint farver", "Baggrund felt", "Baggrund væg",
     "Forgrund felt", "Forgrund væg", "Farve trin", "Lille", "Stor", "Labyrint krumning",
-    "Krummet", "Lige", "Hastighed", "Langsom", "Hurtig",
+    "Krummet", "Lige", "Hastighed", "Langsom", "Hurtig", "Skærme:",
 };
 
 const std::array<TControlId, CaptionCount> CaptionControls{
@@ -42,9 +42,29 @@ const std::array<TControlId, CaptionCount> CaptionControls{
     LabyrintFarverGroupBox, BaggrundFeltButton, BaggrundVaegButton, ForgrundFeltButton,
     ForgrundVaegButton, FarveStepGroupBox, FarveStepLilleLabel, FarveStepStorLabel,
     KrumningGroupBox, KrumningStorLabel, KrumningLilleLabel,
-    HastighedGroupBox, HastighedLangsomLabel, HastighedHurtigLabel,
+    HastighedGroupBox, HastighedLangsomLabel, HastighedHurtigLabel, SkaermeLabel,
 };
+
+const std::array<std::array<std::string_view, SkaermeItemCount>, 2> SkaermeItems{{
+    {"One maze on each monitor", "One maze across all monitors", "Primary monitor only"},
+    {"En labyrint på hver skærm", "Én labyrint over alle skærme", "Kun den primære skærm"},
+}};
 // clang-format on
+
+std::vector<std::string_view> ComboBoxItems(TControlId control, int language) {
+    if (control == SkaermeComboBox) {
+        const auto& items = SkaermeItems[language == 1 ? 1 : 0];
+        return {items.begin(), items.end()};
+    }
+    if (control == SprogComboBox) {
+        return {LanguageItems.begin(), LanguageItems.end()};
+    }
+    return {};
+}
+
+int SkaermeItemFor(std::int32_t skaerme) {
+    return skaerme >= 0 && skaerme < SkaermeItemCount ? skaerme : 0;
+}
 
 int LanguageIndex(std::string_view comboText) {
     return comboText == "Dansk" ? 1 : 0;

@@ -86,6 +86,8 @@ const std::array<TControlSpec, ControlCount> ControlTable{{
     {CopyrightLabel,                "CopyrightLabel",                 K::Label,        AboutTabSheet,                8,   104, 283, 22,  "Copyright © 2002 Vindelgangs udviklere",                          0,            0,  0,   3,  "",                      0,  cfTitleFont},
     {VaelgSprogLabel,               "VaelgSprogLabel",                K::Label,        AboutTabSheet,                16,  320, 57,  13,  "Vælg sprog:",                                                    0,            0,  0,   4,  "",                      0,  cfNone},
     {SprogComboBox,                 "SprogComboBox",                  K::ComboBox,     AboutTabSheet,                128, 320, 145, 21,  "",                                                                    -1,           0,  0,   5,  "Sprog",                 0,  cfNone},
+    {SkaermeLabel,                  "SkaermeLabel",                   K::Label,        AboutTabSheet,                16,  292, 57,  13,  "Skærme:",                                                        0,            0,  0,   6,  "",                      0,  cfNone},
+    {SkaermeComboBox,               "SkaermeComboBox",                K::ComboBox,     AboutTabSheet,                128, 288, 209, 21,  "",                                                                    0,            0,  0,   7,  "Skaerme",               0,  cfNone},
 }};
 // clang-format on
 

@@ -79,6 +79,8 @@ enum TControlId : std::uint8_t {
     CopyrightLabel,
     VaelgSprogLabel,
     SprogComboBox,
+    SkaermeLabel,
+    SkaermeComboBox,
 
     ControlCount,
     // The container of the form's own controls.

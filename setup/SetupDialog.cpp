@@ -74,6 +74,7 @@ void TSetupDialog::FormActivate() {
     SetNumber(FarveStepTrackBar, settings_.FarveStep);
     SetNumber(KrumningTrackBar, settings_.Krumning);
     SetNumber(HastighedTrackBar, settings_.Hastighed);
+    view_.SelectItem(SkaermeComboBox, SkaermeItemFor(settings_.Skaerme));
 
     services_.InstallMessageFilter();
 }
@@ -112,6 +113,7 @@ void TSetupDialog::SprogComboBoxChange() {
     for (int i = 0; i < CaptionCount; ++i) {
         view_.SetCaption(CaptionControls[i], CaptionTable[CaptionCount * language + i]);
     }
+    view_.SetItems(SkaermeComboBox, ComboBoxItems(SkaermeComboBox, language));
 }
 
 void TSetupDialog::BaggrundsFarveButtonClick() {
@@ -205,6 +207,7 @@ void TSetupDialog::DialogToSettings() {
         BringIntoRange(ControlOf(KrumningTrackBar), view_.Position(KrumningTrackBar));
     settings_.Hastighed =
         BringIntoRange(ControlOf(HastighedTrackBar), view_.Position(HastighedTrackBar));
+    settings_.Skaerme = SkaermeItemFor(view_.SelectedItem(SkaermeComboBox));
 }
 
 void TSetupDialog::ShowBaggrundsfarve() {

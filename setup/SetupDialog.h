@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/Settings.h"
 #include "platform/Colour.h"
@@ -38,6 +39,10 @@ class SetupView {
     virtual TColor SwatchColour(TControlId control) = 0;
     // Selects an item of the combo box by index; -1 selects none.
     virtual void SelectItem(TControlId control, int index) = 0;
+    // The index of the combo box's selected item; -1 when none is selected.
+    virtual int SelectedItem(TControlId control) = 0;
+    // Replaces the texts of the combo box's items; the selected index stays.
+    virtual void SetItems(TControlId control, const std::vector<std::string_view>& items) = 0;
     virtual void CloseForm() = 0;
     virtual void FocusForm() = 0;
 };

@@ -12,7 +12,9 @@
 #include "config/SettingsFile.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/GdiCanvas.h"
+#include "platform/win32/SystemServices.h"
 #include "platform/win32/Text.h"
+#include "setup/CaptionTable.h"
 
 namespace vg::win32 {
 
@@ -75,6 +77,32 @@ TSetupForm* FormOf(HWND window) {
     return reinterpret_cast<TSetupForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// The DPI of the monitor at a point (the dialog opens centred on the primary monitor). Per-
+// monitor DPI is asked of the system only where it has it (Windows 8.1 and later); elsewhere
+// the system's DPI holds for every monitor.
+int DpiAt(POINT point) {
+    int dpi = 0;
+    if (HMODULE shcore = LoadSystemLibrary("shcore.dll")) {
+        using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+        const auto getDpi = reinterpret_cast<GetDpiForMonitorFn>(
+            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+        UINT x = 0;
+        UINT y = 0;
+        constexpr int EffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+        if (getDpi != nullptr && SUCCEEDED(getDpi(MonitorFromPoint(point, MONITOR_DEFAULTTOPRIMARY),
+                                                  EffectiveDpi, &x, &y))) {
+            dpi = static_cast<int>(y);
+        }
+        FreeLibrary(shcore);
+    }
+    if (dpi <= 0) {
+        HDC screen = GetDC(nullptr);
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi;
+}
+
 }  // namespace
 
 TSetupForm* SetupForm = nullptr;
@@ -84,9 +112,7 @@ TSetupForm::TSetupForm(SetupFormHooks hooks) : hooks_(std::move(hooks)), dialog_
         sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     RegisterPageClass(GetModuleHandleW(nullptr));
-    HDC screen = GetDC(nullptr);
-    dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    dpi_ = DpiAt(POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2});
     faceBrush_ = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     for (auto& c : customColours_) {
         c = RGB(255, 255, 255);
@@ -126,6 +152,14 @@ void TSetupForm::CreateParams(TCreateParams& params) {
 
 void TSetupForm::FormCreate() {
     Application.SetTitle("Vindelgang");
+    CreateFonts();
+    CreateControls();
+    dialog_.FormCreate();
+    Application.MakeToolWindow();
+}
+
+// The two fonts at the current DPI; the old ones go once nothing uses them any more.
+void TSetupForm::CreateFonts() {
     LOGFONTW lf{};
     lf.lfHeight = Scale(FormFontHeight);
     lf.lfWeight = FW_NORMAL;
@@ -136,10 +170,63 @@ void TSetupForm::FormCreate() {
     lf.lfWeight = FW_BOLD;
     wcscpy(lf.lfFaceName, Utf8ToWide(TitleFontName).c_str());
     titleFont_ = CreateFontIndirectW(&lf);
+}
 
-    CreateControls();
-    dialog_.FormCreate();
-    Application.MakeToolWindow();
+// The dialog moved to a monitor of another DPI (or that monitor's scale changed): the
+// 96-dpi layout is scaled anew, every control placed and its font replaced, and the form
+// takes the rectangle the system suggests.
+void TSetupForm::ApplyDpi(int dpi, const RECT* suggested) {
+    dpi_ = dpi;
+    HFONT oldFont = font_;
+    HFONT oldTitleFont = titleFont_;
+    CreateFonts();
+    if (suggested != nullptr) {
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The table lists every container before its controls, so each is placed in a parent
+    // that already has its new size.
+    for (const TControlSpec& control : ControlTable) {
+        HWND window = windows_[control.Id];
+        if (window == nullptr) {
+            continue;
+        }
+        if (control.Kind == TControlKind::TabSheet) {
+            HWND pages = windows_[control.Container];
+            RECT page;
+            GetClientRect(pages, &page);
+            SendMessageW(pages, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page));
+            SetWindowPos(window, nullptr, page.left, page.top, page.right - page.left,
+                         page.bottom - page.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            continue;
+        }
+        SendMessageW(window, WM_SETFONT,
+                     reinterpret_cast<WPARAM>((control.Flags & cfTitleFont) ? titleFont_ : font_),
+                     TRUE);
+        const RECT r = PlaceOnParent(control);
+        const int height = control.Kind == TControlKind::ComboBox ? Scale(120) : r.bottom - r.top;
+        SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        switch (control.Kind) {
+            case TControlKind::Label:
+                FitLabel(control.Id);
+                break;
+            case TControlKind::SpinEdit:
+                // Setting the buddy again places the arrows beside the field's new place.
+                SendMessageW(upDowns_[control.Id], UDM_SETBUDDY, reinterpret_cast<WPARAM>(window),
+                             0);
+                break;
+            case TControlKind::TrackBar:
+                SendMessageW(window, TBM_SETTHUMBLENGTH, Scale(TrackBarThumbLength), 0);
+                break;
+            default:
+                break;
+        }
+    }
+    DeleteObject(oldFont);
+    DeleteObject(oldTitleFont);
+    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 // The first activation's work runs once the window is shown, outside the activation
@@ -304,11 +391,9 @@ void TSetupForm::CreateControl(const TControlSpec& control) {
             SendMessageW(window, TBM_SETPOS, TRUE, control.Value);
             break;
         case TControlKind::ComboBox:
-            for (std::string_view item : LanguageItems) {
-                SendMessageW(window, CB_ADDSTRING, 0,
-                             reinterpret_cast<LPARAM>(Utf8ToWide(item).c_str()));
-            }
-            SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            // The designed (Danish) items until the dialog applies a language.
+            SetItems(control.Id, ComboBoxItems(control.Id, 1));
+            SelectItem(control.Id, control.Value);
             break;
         default:
             break;
@@ -465,6 +550,9 @@ LRESULT TSetupForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             // The close box does what Annuller does.
             Guarded([this] { dialog_.AnnullerButtonClick(); });
             return 0;
+        case WM_DPICHANGED:
+            ApplyDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            return 0;
         default:
             break;
     }
@@ -524,7 +612,7 @@ void TSetupForm::Command(int id, int code) {
             }
             break;
         case TControlKind::ComboBox:
-            if (code == CBN_SELCHANGE) {
+            if (code == CBN_SELCHANGE && *control == SprogComboBox) {
                 Guarded([this] { dialog_.SprogComboBoxChange(); });
             }
             break;
@@ -647,6 +735,20 @@ TColor TSetupForm::SwatchColour(TControlId control) {
 
 void TSetupForm::SelectItem(TControlId control, int index) {
     SendMessageW(windows_[control], CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+int TSetupForm::SelectedItem(TControlId control) {
+    return static_cast<int>(SendMessageW(windows_[control], CB_GETCURSEL, 0, 0));
+}
+
+void TSetupForm::SetItems(TControlId control, const std::vector<std::string_view>& items) {
+    HWND box = windows_[control];
+    const LRESULT selected = SendMessageW(box, CB_GETCURSEL, 0, 0);
+    SendMessageW(box, CB_RESETCONTENT, 0, 0);
+    for (std::string_view item : items) {
+        SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Utf8ToWide(item).c_str()));
+    }
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 void TSetupForm::CloseForm() {

@@ -50,6 +50,8 @@ class TSetupForm final : public TForm, private SetupView, private SetupServices 
     void SetSwatchColour(TControlId control, TColor colour) override;
     TColor SwatchColour(TControlId control) override;
     void SelectItem(TControlId control, int index) override;
+    int SelectedItem(TControlId control) override;
+    void SetItems(TControlId control, const std::vector<std::string_view>& items) override;
     void CloseForm() override;
     void FocusForm() override;
 
@@ -82,6 +84,8 @@ class TSetupForm final : public TForm, private SetupView, private SetupServices 
     void FocusNext(int step);
     void FocusControl(HWND control);
     int Scale(int value) const;
+    void CreateFonts();
+    void ApplyDpi(int dpi, const RECT* suggested);
     // Runs a handler; an error goes to the application's error report and the loop
     // goes on (no exception may cross the system's code).
     void Guarded(const std::function<void()>& handler);

@@ -22,7 +22,7 @@ auto Fields(const TSettings& s) {
                     s.VaegTykkelse, s.BaggrundFelt, s.BaggrundVaeg, s.ForgrundFelt, s.ForgrundVaeg,
                     s.LoesFarve, s.TegnLabyrintBaggrund, s.Hastighed, s.MultiFarver,
                     s.VisFarverNotGraa, s.SammenhaengendeFarver, s.LoesLabyrint, s.FarveStep,
-                    s.Krumning);
+                    s.Krumning, s.Skaerme);
 }
 
 bool Same(const TSettings& a, const TSettings& b) {
@@ -53,6 +53,7 @@ TSettings Changed() {
     s.LoesLabyrint = false;
     s.FarveStep = 20;
     s.Krumning = 30;
+    s.Skaerme = 2;
     return s;
 }
 
@@ -62,7 +63,7 @@ const char kDefaultFile[] =
     "VaegTykkelse=2\r\nBaggrundFelt=clRed\r\nBaggrundVaeg=clLime\r\nForgrundFelt=clBlue\r\n"
     "ForgrundVaeg=clBlack\r\nLoesFarve=clWhite\r\nTegnLabyrintBaggrund=0\r\nHastighed=0\r\n"
     "VisFarverNotGraa=1\r\nMultiFarver=1\r\nSammenhaengendeFarver=1\r\nLoesLabyrint=1\r\n"
-    "FarveStep=10\r\nKrumning=2\r\n";
+    "FarveStep=10\r\nKrumning=2\r\nSkaerme=0\r\n";
 
 class SettingsFileTest : public ::testing::Test {
   protected:
@@ -125,6 +126,7 @@ TEST_F(SettingsFileTest, ReadingRules) {
         {"PauseSek=\" 12 \"", [](TSettings&) {}},
         {"PauseSek=\"12\"", [](TSettings& s) { s.PauseSek = 12; }},
         {"Krumning=-1", [](TSettings& s) { s.Krumning = -1; }},
+        {"Skaerme=7", [](TSettings& s) { s.Skaerme = 7; }},
         {"FeltSizeVandret=0", [](TSettings& s) { s.FeltSizeVandret = 0; }},
         {"BeholdForrige=2", [](TSettings& s) { s.BeholdForrige = true; }},
         {"BeholdForrige=-1", [](TSettings& s) { s.BeholdForrige = true; }},
@@ -225,7 +227,7 @@ TEST_F(SettingsFileTest, WriteKeepsForeignLinesAndReplacesKeysWhereTheyStand) {
         "BaggrundFelt=$00ABCDEF\r\nBaggrundVaeg=$80000019\r\nForgrundFelt=clMaroon\r\n"
         "ForgrundVaeg=$00010203\r\nLoesFarve=clBlack\r\nTegnLabyrintBaggrund=1\r\n"
         "Hastighed=-6\r\nVisFarverNotGraa=0\r\nMultiFarver=0\r\nSammenhaengendeFarver=0\r\n"
-        "LoesLabyrint=0\r\nFarveStep=20\r\n"
+        "LoesLabyrint=0\r\nFarveStep=20\r\nSkaerme=2\r\n"
         "\r\n[Last]\r\ny=2";
     EXPECT_EQ(text, expected);
 }

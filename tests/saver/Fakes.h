@@ -85,6 +85,10 @@ class FakeEngine : public ImageEngine {
         done = true;
         Log("BeginImageSequence");
     }
+    void BeginNextImageSequence() override {
+        done = true;
+        Log("BeginNextImageSequence");
+    }
     void BeginImage(Canvas&, std::int32_t width, std::int32_t height) override {
         done = stepsPerImage == 0;
         stepsLeft = stepsPerImage;
@@ -112,6 +116,24 @@ class FakeEngine : public ImageEngine {
         }
     }
     std::vector<std::string>* log_;
+};
+
+// An engine that forwards to one that the test keeps, so a test can look at an
+// engine that the window owns through this stand-in.
+class EngineRef final : public ImageEngine {
+  public:
+    explicit EngineRef(ImageEngine& engine) : engine_(engine) {}
+    void Randomize() override { engine_.Randomize(); }
+    void BeginImageSequence() override { engine_.BeginImageSequence(); }
+    void BeginNextImageSequence() override { engine_.BeginNextImageSequence(); }
+    void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) override {
+        engine_.BeginImage(canvas, width, height);
+    }
+    void StepImage(Canvas& canvas) override { engine_.StepImage(canvas); }
+    bool IsImageDone() override { return engine_.IsImageDone(); }
+
+  private:
+    ImageEngine& engine_;
 };
 
 }  // namespace vg::testing

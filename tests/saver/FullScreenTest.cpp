@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ namespace vg {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::EngineRef;
 using testing::FakeEngine;
 using testing::RecordingCanvas;
 
@@ -38,11 +41,42 @@ class NoPasswords : public PasswordServices {
     int asked = 0;
 };
 
+// Hands out the engines a test keeps: the i-th maze of a start gets engines[i];
+// mazes beyond those get engines of the source's own.
+class FakeMazeSource : public MazeSource {
+  public:
+    explicit FakeMazeSource(std::vector<std::string>* log, std::vector<FakeEngine*> engines = {})
+        : log_(log), engines_(std::move(engines)) {}
+
+    void Randomize() override {
+        if (log_ != nullptr) {
+            log_->push_back("Randomize");
+        }
+        next_ = 0;
+    }
+    std::unique_ptr<ImageEngine> NewMaze() override {
+        if (next_ >= engines_.size()) {
+            own_.push_back(std::make_unique<FakeEngine>(log_));
+            engines_.push_back(own_.back().get());
+        }
+        return std::make_unique<EngineRef>(*engines_[next_++]);
+    }
+    // A later start (after a display change) hands out the engines from the first again.
+    void Restart() { next_ = 0; }
+    FakeEngine& Engine(std::size_t i) { return *engines_.at(i); }
+    std::size_t Made() const { return engines_.size(); }
+
+  private:
+    std::vector<std::string>* log_;
+    std::vector<FakeEngine*> engines_;
+    std::vector<std::unique_ptr<FakeEngine>> own_;
+    std::size_t next_ = 0;
+};
+
 // Logs every platform call that has an effect, in order.
 class FakeWindow : public FullScreenPlatform {
   public:
-    explicit FakeWindow(std::vector<std::string>& log)
-        : log_(log), window(&log, "window"), backdrop(&log, "backdrop") {}
+    explicit FakeWindow(std::vector<std::string>& log) : log_(log), window(&log, "window") {}
 
     void SetApplicationTitle(const std::string& t) override { Log("title " + t); }
     void MakeApplicationToolWindow() override { Log("tool window"); }
@@ -58,6 +92,7 @@ class FakeWindow : public FullScreenPlatform {
     }
     int ScreenWidth() override { return 640; }
     int ScreenHeight() override { return 480; }
+    std::vector<MonitorInfo> Monitors() override { return monitors; }
     int ClientWidth() override { return clientWidth; }
     int ClientHeight() override { return clientHeight; }
     Canvas& WindowCanvas() override { return window; }
@@ -78,11 +113,11 @@ class FakeWindow : public FullScreenPlatform {
     void ReleaseCapture() override { Log("release capture"); }
     void SetScreenSaverRunning(bool on) override { Log(on ? "saver running" : "saver stopped"); }
     void ShowCursor(bool show) override { Log(show ? "show cursor" : "hide cursor"); }
-    Canvas& CreateBackdrop(int w, int h) override {
-        Log("create backdrop " + std::to_string(w) + "x" + std::to_string(h));
-        return backdrop;
+    Canvas& CreateSurface(int w, int h) override {
+        Log("create surface " + std::to_string(w) + "x" + std::to_string(h));
+        return surfaces.emplace_back(&log_, "surface " + std::to_string(surfaces.size()));
     }
-    void FreeBackdrop() override { Log("free backdrop"); }
+    void FreeSurfaces() override { Log("free surfaces"); }
     void ReadSettings() override {
         Log("read settings");
         if (badColour) {
@@ -103,6 +138,7 @@ class FakeWindow : public FullScreenPlatform {
     std::vector<std::uint32_t> posted;
     TDateTime now = 45000.5;
     NoPasswords passwords;
+    std::vector<MonitorInfo> monitors;  // none found: the primary screen stands in
 
   private:
     void Log(const std::string& entry) { log_.push_back(entry); }
@@ -110,12 +146,16 @@ class FakeWindow : public FullScreenPlatform {
 
   public:
     RecordingCanvas window;
-    RecordingCanvas backdrop;
+    std::deque<RecordingCanvas> surfaces;
 };
 
 class FullScreenTest : public ::testing::Test {
   protected:
-    FullScreenTest() : platform(log), engine(&log), form(platform, engine, settings, unit) {
+    FullScreenTest()
+        : platform(log),
+          engine(&log),
+          source(&log, {&engine}),
+          form(platform, source, settings, unit) {
         RunMode = rmSaver;
         TestRunning = false;
     }
@@ -134,6 +174,7 @@ class FullScreenTest : public ::testing::Test {
     std::vector<std::string> log;
     FakeWindow platform;
     FakeEngine engine;
+    FakeMazeSource source;
     TSettings settings;
     FullScreenUnitState unit;
     FullScreenController form;
@@ -147,14 +188,15 @@ TEST_F(FullScreenTest, CreationAndFirstActivationInOrder) {
                                  "tool window", "colour 1193046", "bounds 0,0,640,480",
                                  // InitFullScreen
                                  "Randomize", "read settings", "colour 1193046",
-                                 "window: fill 640x480 1193046", "create backdrop 640x480",
-                                 "backdrop: fill 640x480 1193046", "BeginImageSequence",
-                                 "window: copy from backdrop",
+                                 "window: fill 640x480 1193046", "create surface 640x480",
+                                 "surface 0: fill 640x480 1193046", "BeginImageSequence",
+                                 "window: copy from surface 0",
                                  // the rest of the first activation
                                  "idle hook", "topmost", "saver running", "hide cursor", "show",
                                  "capture", "message hook"));
-    EXPECT_EQ(unit.SpeedCountdown, 1);
-    EXPECT_EQ(unit.LastTickTime, 0);
+    ASSERT_EQ(form.Mazes().size(), 1u);
+    EXPECT_EQ(form.Mazes()[0].SpeedCountdown, 1);
+    EXPECT_EQ(form.Mazes()[0].LastTickTime, 0);
 
     log.clear();
     form.FormActivate();
@@ -198,9 +240,10 @@ TEST_F(FullScreenTest, FirstTickStartsAnImageWithoutPauseOrStep) {
     log.clear();
     form.AppIdle();
     EXPECT_EQ(platform.slept, 100u) << "the image counts as done before the first one";
-    EXPECT_THAT(log, ElementsAre("window: copy from backdrop", "BeginImage 640x480"));
+    EXPECT_THAT(log, ElementsAre("surface 0: fill 640x480 0", "BeginImage 640x480",
+                                 "window: copy from surface 0"));
     EXPECT_EQ(engine.steps, 0);
-    EXPECT_EQ(unit.LastTickTime, platform.now);
+    EXPECT_EQ(form.Mazes()[0].LastTickTime, platform.now);
     EXPECT_THAT(platform.posted, ElementsAre(MsgTick));
 }
 
@@ -222,11 +265,12 @@ TEST_F(FullScreenTest, StepsPerTickAndUpdatesFollowTheSpeed) {
     };
     for (const Case& c : cases) {
         FakeEngine e;
+        FakeMazeSource m(nullptr, {&e});
         FullScreenUnitState u;
         TSettings s;
         s.Hastighed = c.hastighed;
         FakeWindow w(log);
-        FullScreenController f(w, e, s, u);
+        FullScreenController f(w, m, s, u);
         f.FormCreate();
         f.FormActivate();
         f.AnimationTick();  // begins the image
@@ -249,7 +293,7 @@ TEST_F(FullScreenTest, CountdownIsNotReloadedByANewImage) {
         form.AnimationTick();  // the 50th finishes image 1, the next begins image 2
     }
     EXPECT_EQ(engine.images, 2);
-    EXPECT_EQ(unit.SpeedCountdown, 50 - 9);
+    EXPECT_EQ(form.Mazes()[0].SpeedCountdown, 50 - 9);
 }
 
 TEST_F(FullScreenTest, ImageFinishedMidTickTakesNoFurtherSteps) {
@@ -273,7 +317,7 @@ TEST_F(FullScreenTest, PauseCountsFromTheTickThatFinishedTheImage) {
     platform.now = finished + 69.9 * Second;
     form.AnimationTick();
     EXPECT_EQ(engine.images, 1);
-    EXPECT_EQ(unit.LastTickTime, finished) << "a waiting tick leaves the time alone";
+    EXPECT_EQ(form.Mazes()[0].LastTickTime, finished) << "a waiting tick leaves the time alone";
     platform.now = finished + 70.1 * Second;
     form.AnimationTick();
     EXPECT_EQ(engine.images, 2);
@@ -291,7 +335,8 @@ TEST_F(FullScreenTest, NewImageClearsTheWindowUnlessTheOldOneIsKept) {
         if (keep) {
             EXPECT_THAT(log, ElementsAre("BeginImage 640x480"));
         } else {
-            EXPECT_THAT(log, ElementsAre("window: copy from backdrop", "BeginImage 640x480"));
+            EXPECT_THAT(log, ElementsAre("surface 0: fill 640x480 0", "BeginImage 640x480",
+                                         "window: copy from surface 0"));
         }
         form.FirstActivation = true;
         log.clear();
@@ -327,7 +372,7 @@ TEST_F(FullScreenTest, CloseRequestsByMode) {
         w.passwords.usePassword = c.usePassword;
         w.passwords.answer = c.answer;
         FullScreenUnitState u;
-        FullScreenController f(w, engine, settings, u);
+        FullScreenController f(w, source, settings, u);
         f.AttemptClose();
         EXPECT_EQ(w.closes, c.closes) << int(c.mode) << " " << c.testRunning;
         EXPECT_EQ(w.passwords.asked, c.asked) << int(c.mode) << " " << c.testRunning;
@@ -350,7 +395,7 @@ TEST_F(FullScreenTest, WindowMessagesThatAskToClose) {
     };
     for (const Case& c : cases) {
         FakeWindow w(log);
-        FullScreenController f(w, engine, settings, unit);
+        FullScreenController f(w, source, settings, unit);
         EXPECT_EQ(f.WindowMessage(c.message, c.wParam), c.handled) << std::hex << c.message;
         EXPECT_EQ(w.closes, c.closes) << std::hex << c.message << " " << c.wParam;
     }
@@ -394,8 +439,8 @@ TEST_F(FullScreenTest, FormCloseUndoesTheSystemState) {
     form.FormClose();
     EXPECT_THAT(log,
                 ElementsAre("saver stopped", "no message hook", "no idle hook", "release capture",
-                            "show cursor", "free backdrop", "bounds 1,1,638,478"));
-    EXPECT_EQ(unit.BackdropBitmap, nullptr);
+                            "show cursor", "free surfaces", "bounds 1,1,638,478"));
+    EXPECT_TRUE(form.Mazes().empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "setup/CaptionTable.h"
 #include "setup/SetupControls.h"
@@ -135,13 +136,41 @@ TEST(CaptionTable, SpotChecksOfBothLanguages) {
         {24, "Multi-colours/multi-grays (else only the chosen colour)"},
         {36, "Bendet"},
         {40, "Fast"},
-        {42, "&Annuller"},
-        {44, "V\xC3\xA6lg sprog:"},
-        {57, "St\xC3\xB8rrelse"},
-        {81, "Hurtig"},
+        {41, "Monitors:"},
+        {43, "&Annuller"},
+        {45, "V\xC3\xA6lg sprog:"},
+        {58, "St\xC3\xB8rrelse"},
+        {82, "Hurtig"},
+        {83, "Sk\xC3\xA6rme:"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CaptionTable[c.entry], c.text) << c.entry;
+    }
+}
+
+TEST(ComboBoxItems, EachLanguageNamesTheMonitorModes) {
+    EXPECT_EQ(
+        ComboBoxItems(SkaermeComboBox, 0),
+        (std::vector<std::string_view>{"One maze on each monitor", "One maze across all monitors",
+                                       "Primary monitor only"}));
+    EXPECT_EQ(ComboBoxItems(SkaermeComboBox, 1),
+              (std::vector<std::string_view>{"En labyrint p\xC3\xA5 hver sk\xC3\xA6rm",
+                                             "\xC3\x89n labyrint over alle sk\xC3\xA6rme",
+                                             "Kun den prim\xC3\xA6re sk\xC3\xA6rm"}));
+    for (int language : {0, 1}) {
+        EXPECT_EQ(ComboBoxItems(SprogComboBox, language),
+                  (std::vector<std::string_view>{"Dansk", "English"}));
+    }
+    EXPECT_TRUE(ComboBoxItems(HastighedTrackBar, 0).empty());
+}
+
+TEST(ComboBoxItems, SkaermeOutOfRangeShowsTheModeItCountsAs) {
+    const struct {
+        std::int32_t skaerme;
+        int item;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}, {INT32_MAX, 0}, {INT32_MIN, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(SkaermeItemFor(c.skaerme), c.item) << c.skaerme;
     }
 }
 

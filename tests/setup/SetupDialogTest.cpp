@@ -3,6 +3,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ class FakeView : public SetupView {
             s.value = c.Value;
             if (c.Kind == TControlKind::SpinEdit) {
                 s.text = std::to_string(c.Value);
+            }
+            if (c.Kind == TControlKind::ComboBox) {
+                const auto designed = ComboBoxItems(c.Id, 1);
+                items[c.Id].assign(designed.begin(), designed.end());
             }
         }
     }
@@ -61,6 +66,10 @@ class FakeView : public SetupView {
     }
     TColor SwatchColour(TControlId control) override { return state[control].value; }
     void SelectItem(TControlId control, int index) override { state[control].value = index; }
+    int SelectedItem(TControlId control) override { return state[control].value; }
+    void SetItems(TControlId control, const std::vector<std::string_view>& texts) override {
+        items[control].assign(texts.begin(), texts.end());
+    }
     void CloseForm() override { ++closed; }
     void FocusForm() override { ++focused; }
 
@@ -78,6 +87,7 @@ class FakeView : public SetupView {
         std::int32_t value = 0;
     };
     std::array<State, ControlCount> state{};
+    std::map<TControlId, std::vector<std::string>> items;
     std::string formCaption;
     int closed = 0;
     int focused = 0;
@@ -179,6 +189,7 @@ std::int32_t SettingValue(const TSettings& s, std::string_view key) {
         {"LoesLabyrint", [](const TSettings& t) { return std::int32_t{t.LoesLabyrint}; }},
         {"FarveStep", [](const TSettings& t) { return t.FarveStep; }},
         {"Krumning", [](const TSettings& t) { return t.Krumning; }},
+        {"Skaerme", [](const TSettings& t) { return t.Skaerme; }},
     };
     for (const Field& f : fields) {
         if (f.key == key) {
@@ -213,6 +224,7 @@ TSettings DistinctSettings() {
     s.LoesLabyrint = false;
     s.FarveStep = 17;
     s.Krumning = 29;
+    s.Skaerme = 2;
     return s;
 }
 
@@ -418,6 +430,52 @@ TEST_F(SetupDialogTest, PickingALanguageSwitchesEveryCaption) {
     EXPECT_EQ(view.Caption(AnnullerButton), "&Cancel");
     EXPECT_TRUE(services.written.empty()) << "a language pick alone writes nothing";
     EXPECT_EQ(settings.Sprog, "English") << "Sprog changes only on OK or Test";
+}
+
+TEST_F(SetupDialogTest, MonitorModeShownFromSkaermeAndStoredByOkOnly) {
+    struct Case {
+        std::int32_t skaerme;
+        int shown;
+    };
+    // Values out of range show, and store, the mode they count as.
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-7, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skaerme);
+        TSettings s;
+        FakeView v;
+        FakeServices f{s};
+        TSetupDialog d{v, f, s};
+        d.FormCreate();
+        f.onRead = [&c](TSettings& t) { t.Skaerme = c.skaerme; };
+        d.FormActivate();
+        EXPECT_EQ(v.Value(SkaermeComboBox), c.shown);
+        d.OKButtonClick();
+        ASSERT_EQ(f.written.size(), 1u);
+        EXPECT_EQ(f.written[0].Skaerme, c.shown);
+    }
+
+    ActivateWith(TSettings{});
+    view.SelectItem(SkaermeComboBox, 2);
+    dialog.Click(AnnullerButton);
+    EXPECT_TRUE(services.written.empty());
+    EXPECT_EQ(settings.Skaerme, 0) << "Annuller keeps the record as it was";
+}
+
+TEST_F(SetupDialogTest, LanguageSwitchRenamesMonitorModesAndKeepsThePick) {
+    ActivateWith(TSettings{});
+    view.SelectItem(SkaermeComboBox, 1);
+    for (int item : {0, 1, 0}) {
+        view.Pick(item);
+        dialog.SprogComboBoxChange();
+        const auto expected = ComboBoxItems(SkaermeComboBox, item == 0 ? 1 : 0);
+        EXPECT_EQ(view.items[SkaermeComboBox],
+                  std::vector<std::string>(expected.begin(), expected.end()));
+        EXPECT_EQ(view.Value(SkaermeComboBox), 1);
+    }
+    EXPECT_EQ(view.items[SkaermeComboBox][2], "Kun den prim\xC3\xA6re sk\xC3\xA6rm");
+    dialog.Click(OKButton);
+    ASSERT_EQ(services.written.size(), 1u);
+    EXPECT_EQ(services.written[0].Skaerme, 1);
 }
 
 TEST_F(SetupDialogTest, LaterActivationsReloadNothing) {

@@ -218,7 +218,8 @@ TEST_F(RenderTool, PrintSettingsShowsWhatTheSaverWrites) {
               "FeltSizeLodret=15\r\nVaegTykkelse=2\r\nBaggrundFelt=clRed\r\nBaggrundVaeg=clLime\r\n"
               "ForgrundFelt=clBlue\r\nForgrundVaeg=clBlack\r\nLoesFarve=clRed\r\n"
               "TegnLabyrintBaggrund=0\r\nHastighed=0\r\nVisFarverNotGraa=1\r\nMultiFarver=1\r\n"
-              "SammenhaengendeFarver=1\r\nLoesLabyrint=1\r\nFarveStep=10\r\nKrumning=2\r\n");
+              "SammenhaengendeFarver=1\r\nLoesLabyrint=1\r\nFarveStep=10\r\nKrumning=2\r\n"
+              "Skaerme=0\r\n");
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ SetupDialog::SetupDialog(HWND form, DWORD processId) : form_(form), processId_(p
         } else if (IsClass(w, TRACKBAR_CLASSW)) {
             sliders_.push_back(w);
         } else if (IsClass(w, L"ComboBox")) {
-            combo_ = w;
+            // The language box comes first on the About page, the monitor box after it.
+            (combo_ ? monitorBox_ : combo_) = w;
         } else if (IsSwatch(w)) {
             swatches_.push_back(w);
         } else if (IsClass(w, L"Button") || IsClass(w, L"Static")) {
@@ -138,6 +139,7 @@ SetupDialog::SetupDialog(HWND form, DWORD processId) : form_(form), processId_(p
     expect("sliders", sliders_.size(), SliderCount);
     expect("colour swatches", swatches_.size(), SwatchCount);
     expect("language boxes", combo_ ? 1 : 0, 1);
+    expect("monitor boxes", monitorBox_ ? 1 : 0, 1);
     problem_ = problem.str();
 }
 
@@ -231,14 +233,18 @@ int SetupDialog::LanguageSelection() const {
 }
 
 std::vector<std::wstring> SetupDialog::LanguageItems() const {
+    return ComboItems(combo_);
+}
+
+std::vector<std::wstring> ComboItems(HWND box) {
     // The system copies a combo box item's text back between processes itself.
     std::vector<std::wstring> items;
-    const int count = static_cast<int>(SendMessageW(combo_, CB_GETCOUNT, 0, 0));
+    const int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const LRESULT length = SendMessageW(combo_, CB_GETLBTEXTLEN, i, 0);
+        const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, i, 0);
         std::vector<wchar_t> buffer(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1,
                                     L'\0');
-        SendMessageW(combo_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
+        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
         items.emplace_back(buffer.data());
     }
     return items;

@@ -97,6 +97,7 @@ class SetupDialog {
     HWND Slider(SetupSlider s) const { return sliders_[s]; }
     HWND Swatch(SetupSwatch s) const { return swatches_[s]; }
     HWND LanguageBox() const { return combo_; }
+    HWND MonitorBox() const { return monitorBox_; }
 
     // Buttons, check boxes and labels with a caption, in the order of the dialog's windows
     // (pages first, then the buttons below them); swatches are left out.
@@ -137,8 +138,12 @@ class SetupDialog {
     std::vector<HWND> swatches_;
     std::vector<HWND> captioned_;
     HWND combo_ = nullptr;
+    HWND monitorBox_ = nullptr;
     std::string problem_;
 };
+
+// The texts of a combo box's items.
+std::vector<std::wstring> ComboItems(HWND box);
 
 // All windows below `parent`, depth first, each container's children in creation order.
 std::vector<HWND> DescendantsInOrder(HWND parent);

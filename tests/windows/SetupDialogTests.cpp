@@ -26,14 +26,14 @@ constexpr DWORD StartLimit = 15000;  // first start of a program in a fresh pref
 constexpr DWORD ExitLimit = 5000;
 constexpr DWORD ActionLimit = 5000;
 
-// The 41 captions in both languages, row i being the i-th caption the language box sets.
+// The 42 captions in both languages, row i being the i-th caption the language box sets.
 struct CaptionRow {
     const char* control;
     const wchar_t* english;
     const wchar_t* danish;
 };
 // clang-format off
-const CaptionRow Captions[41] = {
+const CaptionRow Captions[42] = {
     {"OKButton",                      L"&Ok",                          L"&Ok"},
     {"AnnullerButton",                L"&Cancel",                      L"&Annuller"},
     {"TestButton",                    L"&Test",                        L"&Test"},
@@ -77,6 +77,7 @@ const CaptionRow Captions[41] = {
     {"HastighedGroupBox",             L"Speed",                        L"Hastighed"},
     {"HastighedLangsomLabel",         L"Slow",                         L"Langsom"},
     {"HastighedHurtigLabel",          L"Fast",                         L"Hurtig"},
+    {"SkaermeLabel",                  L"Monitors:",                    L"Skærme:"},
 };
 // clang-format on
 
@@ -91,7 +92,7 @@ const std::vector<int>& CaptionWalk() {
             rows.push_back(i);
         }
         rows.insert(rows.end(),
-                    {AboutHeading, AboutHeading, AboutHeading, AboutHeading, 3, 2, 0, 1});
+                    {AboutHeading, AboutHeading, AboutHeading, AboutHeading, 3, 41, 2, 0, 1});
         return rows;
     }();
     return walk;
@@ -169,7 +170,8 @@ const std::string DefaultFile =
     "SammenhaengendeFarver=1\r\n"
     "LoesLabyrint=1\r\n"
     "FarveStep=10\r\n"
-    "Krumning=2\r\n";
+    "Krumning=2\r\n"
+    "Skaerme=0\r\n";
 
 std::wstring SettingsFolder() {
     return std::filesystem::path(UserSettingsPath()).parent_path().wstring();
@@ -456,7 +458,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"DanskWithBlankInside", "Dan sk", -1, Language::English}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Picking a language puts all 41 captions of that language up, each time, and leaves the
+// Picking a language puts all 42 captions of that language up, each time, and leaves the
 // items of the language box and the About page's headings alone.
 TEST_F(SetupDialogTest, LanguageBoxSwitchesEveryCaption) {
     auto dialog = Open("[Vindelgang]\r\nSprog=English\r\n");

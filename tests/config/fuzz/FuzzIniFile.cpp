@@ -19,7 +19,7 @@ auto Fields(const vg::TSettings& s) {
                     s.VaegTykkelse, s.BaggrundFelt, s.BaggrundVaeg, s.ForgrundFelt, s.ForgrundVaeg,
                     s.LoesFarve, s.TegnLabyrintBaggrund, s.Hastighed, s.MultiFarver,
                     s.VisFarverNotGraa, s.SammenhaengendeFarver, s.LoesLabyrint, s.FarveStep,
-                    s.Krumning);
+                    s.Krumning, s.Skaerme);
 }
 
 void Check(bool condition) {

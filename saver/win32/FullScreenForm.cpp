@@ -1,16 +1,43 @@
-#include "platform/win32/FullScreenForm.h"
+#include "saver/win32/FullScreenForm.h"
 
 #include "config/SettingsFile.h"
+#include "engine/Random.h"
 #include "platform/Clock.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/SystemServices.h"
 #include "saver/ImageEngine.h"
+#include "saver/MazeEngine.h"
 
 namespace vg::win32 {
 
 TFullScreenForm* FullScreenForm = nullptr;
 
-TFullScreenForm::TFullScreenForm() : controller_(*this, engine_, vg::Settings) {}
+namespace {
+
+// The mazes of the full-screen window: each draws with the settings the window uses.
+class SaverMazes final : public MazeSource {
+  public:
+    void Randomize() override { vg::Randomize(); }
+    std::unique_ptr<ImageEngine> NewMaze() override {
+        return std::make_unique<MazeImageEngine>(vg::Settings);
+    }
+};
+
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        const RECT& r = info.rcMonitor;
+        reinterpret_cast<std::vector<MonitorInfo>*>(list)->push_back(MonitorInfo{
+            TRect{r.left, r.top, r.right, r.bottom}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+TFullScreenForm::TFullScreenForm()
+    : mazeSource_(std::make_unique<SaverMazes>()), controller_(*this, *mazeSource_, vg::Settings) {}
 
 TFullScreenForm::~TFullScreenForm() {
     // Hooks point at this form; a form freed without closing must not leave them.
@@ -43,6 +70,20 @@ LRESULT TFullScreenForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             // like a key press: only a granted one ends the run.
             controller_.AttemptClose();
             return 0;
+        case WM_ERASEBKGND:
+            if (controller_.Painting()) {
+                return 1;  // the paint covers every pixel: erasing first would only flicker
+            }
+            break;
+        case WM_PAINT: {
+            // The window's own DC (CS_OWNDC) is the one BeginPaint hands out, clipped to
+            // what needs repainting, so the controller paints through the form's canvas.
+            PAINTSTRUCT paint{};
+            BeginPaint(Handle(), &paint);
+            controller_.PaintWindow();
+            EndPaint(Handle(), &paint);
+            return 0;
+        }
         default:
             break;
     }
@@ -86,9 +127,15 @@ void TFullScreenForm::SetScreenSaverRunning(bool running) {
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running ? 1 : 0, &scratch, 0);
 }
 
-vg::Canvas& TFullScreenForm::CreateBackdrop(int width, int height) {
-    backdrop_ = std::make_unique<TBitmap>(width, height);
-    return backdrop_->Canvas();
+vg::Canvas& TFullScreenForm::CreateSurface(int width, int height) {
+    surfaces_.push_back(std::make_unique<TBitmap>(width, height));
+    return surfaces_.back()->Canvas();
+}
+
+std::vector<MonitorInfo> TFullScreenForm::Monitors() {
+    std::vector<MonitorInfo> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+    return monitors;
 }
 
 void TFullScreenForm::ReadSettings() {

@@ -1,9 +1,9 @@
-#include "platform/win32/SetupMode.h"
+#include "saver/win32/SetupMode.h"
 
 #include <memory>
 
 #include "platform/win32/Application.h"
-#include "platform/win32/FullScreenForm.h"
+#include "saver/win32/FullScreenForm.h"
 #include "setup/win32/SetupForm.h"
 
 namespace vg::win32 {

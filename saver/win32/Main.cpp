@@ -7,12 +7,12 @@
 #include "config/Globals.h"
 #include "engine/Labyrint.h"
 #include "platform/win32/Application.h"
-#include "platform/win32/FullScreenForm.h"
-#include "platform/win32/PreviewHost.h"
-#include "platform/win32/SetupMode.h"
 #include "platform/win32/SystemServices.h"
 #include "platform/win32/Text.h"
 #include "saver/ProgramEntry.h"
+#include "saver/win32/FullScreenForm.h"
+#include "saver/win32/PreviewHost.h"
+#include "saver/win32/SetupMode.h"
 
 namespace vg::win32 {
 namespace {

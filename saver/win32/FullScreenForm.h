@@ -5,10 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/win32/Form.h"
 #include "saver/FullScreen.h"
-#include "saver/MazeEngine.h"
 
 namespace vg::win32 {
 
@@ -26,6 +26,7 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     }
     int ScreenWidth() override { return GetSystemMetrics(SM_CXSCREEN); }
     int ScreenHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
+    std::vector<MonitorInfo> Monitors() override;
     int ClientWidth() override { return TForm::ClientWidth(); }
     int ClientHeight() override { return TForm::ClientHeight(); }
     vg::Canvas& WindowCanvas() override { return TForm::Canvas(); }
@@ -57,8 +58,8 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     void ReleaseCapture() override { ::ReleaseCapture(); }
     void SetScreenSaverRunning(bool running) override;
     void ShowCursor(bool show) override { ::ShowCursor(show ? TRUE : FALSE); }
-    vg::Canvas& CreateBackdrop(int width, int height) override;
-    void FreeBackdrop() override { backdrop_.reset(); }
+    vg::Canvas& CreateSurface(int width, int height) override;
+    void FreeSurfaces() override { surfaces_.clear(); }
     void ReadSettings() override;
     PasswordServices& Passwords() override { return *this; }
     TDateTime Now() override;
@@ -73,9 +74,10 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     bool VerifyPassword() override;
     void FreePasswordLibrary() override;
 
-    MazeImageEngine engine_{vg::Settings};
+    // Declared before the controller, which keeps a reference to it.
+    std::unique_ptr<MazeSource> mazeSource_;
     FullScreenController controller_;
-    std::unique_ptr<TBitmap> backdrop_;
+    std::vector<std::unique_ptr<TBitmap>> surfaces_;
     HKEY desktopKey_ = nullptr;
     HMODULE passwordLibrary_ = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "platform/win32/PreviewHost.h"
+#include "saver/win32/PreviewHost.h"
 
 #include <memory>
 #include <stdexcept>
