@@ -31,12 +31,25 @@ std::vector<TRect> SceneMaze::VisibleParts(const TRect& box) const {
 
 MazeScene::MazeScene(const TSettings& settings, const std::vector<TRect>& areas,
                      const std::vector<std::uint32_t>& seeds, std::int32_t bitsPerPixel,
-                     std::optional<std::int64_t> stepLimit) {
+                     std::optional<std::int64_t> stepLimit, const std::vector<MazeView>& views) {
+    std::vector<SceneMaze*> byArea(areas.size(), nullptr);
     for (std::size_t i = 0; i < areas.size() && i < seeds.size(); ++i) {
         const TRect& area = areas[i];
         if (area.Right > area.Left && area.Bottom > area.Top) {
             mazes_.push_back(
                 std::make_unique<SceneMaze>(settings, area, seeds[i], bitsPerPixel, stepLimit));
+            byArea[i] = mazes_.back().get();
+        }
+    }
+    if (views.empty()) {
+        return;
+    }
+    for (auto& maze : mazes_) {
+        maze->Views.clear();
+    }
+    for (const MazeView& view : views) {
+        if (view.Maze < byArea.size() && byArea[view.Maze] != nullptr) {
+            byArea[view.Maze]->Views.push_back(view.Dest);
         }
     }
 }
@@ -52,29 +65,26 @@ bool MazeScene::Animating(TDateTime now) const {
                        [now](const auto& maze) { return maze->Animation.Animating(now); });
 }
 
-std::vector<TRect> OneMazePerMonitor(const std::vector<TRect>& monitors, const TRect& screen) {
-    std::vector<TRect> areas;
-    for (const TRect& monitor : monitors) {
-        const TRect clipped{std::max(monitor.Left, screen.Left), std::max(monitor.Top, screen.Top),
-                            std::min(monitor.Right, screen.Right),
-                            std::min(monitor.Bottom, screen.Bottom)};
-        if (clipped.Right <= clipped.Left || clipped.Bottom <= clipped.Top) {
-            continue;
-        }
-        const TRect area{clipped.Left - screen.Left, clipped.Top - screen.Top,
-                         clipped.Right - screen.Left, clipped.Bottom - screen.Top};
-        const bool repeated = std::any_of(areas.begin(), areas.end(), [&](const TRect& a) {
-            return a.Left == area.Left && a.Top == area.Top && a.Right == area.Right &&
-                   a.Bottom == area.Bottom;
-        });
-        if (!repeated) {
-            areas.push_back(area);
-        }
+ScreenLayout LayOutFullScreenWindow(const std::vector<MonitorInfo>& monitors, std::int32_t skaerme,
+                                    const TRect& screen) {
+    ScreenLayout layout = LayOutScreen(monitors, skaerme, screen);
+    const std::int32_t dx = layout.Window.Left - screen.Left;
+    const std::int32_t dy = layout.Window.Top - screen.Top;
+    const auto move = [dx, dy](TRect& r) {
+        r = TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+    };
+    for (TRect& area : layout.MazeAreas) {
+        move(area);
     }
-    if (areas.empty()) {
-        areas.push_back(TRect{0, 0, screen.Right - screen.Left, screen.Bottom - screen.Top});
+    std::vector<TRect> shown;
+    for (MazeView& view : layout.Views) {
+        move(view.Dest);
+        shown.push_back(view.Dest);
     }
-    return areas;
+    layout.Window = screen;
+    layout.BackgroundAreas =
+        UncoveredAreas(TRect{0, 0, screen.Right - screen.Left, screen.Bottom - screen.Top}, shown);
+    return layout;
 }
 
 std::optional<EdgeMonitors> FindEdgeMonitors(const std::vector<TRect>& monitors) {

@@ -11,6 +11,7 @@
 #include "platform/ChangeTrackingCanvas.h"
 #include "platform/RasterCanvas.h"
 #include "saver/MazeAnimation.h"
+#include "saver/MonitorLayout.h"
 #include "saver/SeededMaze.h"
 
 namespace vg {
@@ -34,10 +35,11 @@ struct SceneMaze {
 
 class MazeScene {
   public:
-    // Areas with no width or height get no maze.
+    // One maze per area, seeded in order; areas with no width or height get no maze.
+    // Each maze shows through the views given for it, or, without views, its whole area.
     MazeScene(const TSettings& settings, const std::vector<TRect>& areas,
               const std::vector<std::uint32_t>& seeds, std::int32_t bitsPerPixel,
-              std::optional<std::int64_t> stepLimit);
+              std::optional<std::int64_t> stepLimit, const std::vector<MazeView>& views = {});
 
     void Tick(TDateTime now);
     bool Animating(TDateTime now) const;
@@ -47,10 +49,11 @@ class MazeScene {
     std::vector<std::unique_ptr<SceneMaze>> mazes_;
 };
 
-// The areas of the mazes over a full-screen window at `screen`: one per monitor, a
-// monitor that repeats another's rectangle (a mirrored display) counted once, each
-// clipped to the screen and given in window coordinates. No monitor: the whole screen.
-std::vector<TRect> OneMazePerMonitor(const std::vector<TRect>& monitors, const TRect& screen);
+// The monitor layout (the Skaerme setting) of a full-screen window that covers the whole
+// X screen `screen` (origin 0, 0) rather than only the monitors' bounding box: the areas
+// and views of LayOutScreen moved to screen coordinates.
+ScreenLayout LayOutFullScreenWindow(const std::vector<MonitorInfo>& monitors, std::int32_t skaerme,
+                                    const TRect& screen);
 
 // The monitors (indices into `monitors`) whose top, bottom, left and right edges bound
 // them all: what a window manager needs to stretch a full-screen window over every

@@ -24,6 +24,8 @@ class SeededMaze final : public ImageEngine {
 
     void Randomize() override {}  // the seed was given
     void BeginImageSequence() override;
+    // The seed was given: the same as BeginImageSequence.
+    void BeginNextImageSequence() override { BeginImageSequence(); }
     void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) override;
     void StepImage(Canvas& canvas) override;
     bool IsImageDone() override;

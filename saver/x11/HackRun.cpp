@@ -105,17 +105,18 @@ class Hack {
         return target_ == HackTarget::OwnWindow || target_ == HackTarget::FullScreen;
     }
 
-    std::vector<TRect> MazeAreas(int width, int height) const {
+    // Full screen: the monitor layout of the Skaerme setting; otherwise one maze over all.
+    ScreenLayout Layout(int width, int height) const {
         const TRect whole{0, 0, width, height};
         if (target_ != HackTarget::FullScreen) {
-            return {whole};
+            return ScreenLayout{whole, {whole}, {MazeView{0, whole}}, {}};
         }
-        std::vector<TRect> monitors;
+        std::vector<MonitorInfo> monitors;
         for (const X11Monitor& monitor :
              QueryMonitors(display_, RootWindow(display_, DefaultScreen(display_)))) {
-            monitors.push_back(monitor.Rect);
+            monitors.push_back(MonitorInfo{monitor.Rect, monitor.Primary});
         }
-        return OneMazePerMonitor(monitors, whole);
+        return LayOutFullScreenWindow(monitors, settings_.Skaerme, whole);
     }
 
     // A new picture of the window's size: every maze starts again with its seed, so the
@@ -127,8 +128,9 @@ class Hack {
         presenter_.reset();
         presenter_ = std::make_unique<X11Presenter>(display_, window_.Id, window_.VisualType,
                                                     window_.Depth, width, height);
-        scene_ = std::make_unique<MazeScene>(settings_, MazeAreas(width, height), seeds_,
-                                             window_.Depth, options_.Steps);
+        const ScreenLayout layout = Layout(width, height);
+        scene_ = std::make_unique<MazeScene>(settings_, layout.MazeAreas, seeds_, window_.Depth,
+                                             options_.Steps, layout.Views);
         presenter_->Fill(settings_.Baggrundsfarve);
         for (auto& maze : scene_->Mazes()) {
             maze->Tracked.TakeChanged();

@@ -63,36 +63,55 @@ TEST(MazeScene, SeedsFollowTheProgramsGenerator) {
     EXPECT_EQ(clock[1], clock[0] * 134775813u + 1u);
 }
 
-TEST(MazeScene, OneMazePerMonitor) {
+TEST(MazeScene, FullScreenLayoutOverTheWholeXScreen) {
+    // Two monitors that leave the left strip and the bottom right of the 1000 x 500 X screen
+    // uncovered; the X window covers the whole screen, so areas keep screen coordinates.
+    const std::vector<MonitorInfo> monitors = {{TRect{100, 0, 600, 500}, true},
+                                               {TRect{600, 0, 1000, 300}, false}};
+    const TRect screen{0, 0, 1000, 500};
     struct Case {
-        std::vector<TRect> monitors;
-        TRect screen;
+        std::int32_t skaerme;
         std::vector<TRect> areas;
+        std::vector<std::size_t> viewMazes;
     };
     const Case cases[] = {
-        // Two monitors side by side, different heights.
-        {{{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}},
-         {0, 0, 3200, 1080},
-         {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}},
-        // A mirrored display counts once.
-        {{{0, 0, 800, 600}, {0, 0, 800, 600}}, {0, 0, 800, 600}, {{0, 0, 800, 600}}},
-        // No monitors known: the whole screen.
-        {{}, {0, 0, 1024, 768}, {{0, 0, 1024, 768}}},
-        // A monitor reaching past the screen is clipped; one wholly outside is left out.
-        {{{0, 0, 1024, 768}, {900, 0, 1300, 768}, {2000, 0, 2100, 100}},
-         {0, 0, 1200, 768},
-         {{0, 0, 1024, 768}, {900, 0, 1200, 768}}},
+        {0, {TRect{100, 0, 600, 500}, TRect{600, 0, 1000, 300}}, {0, 1}},
+        {1, {TRect{100, 0, 1000, 500}}, {0, 0}},
+        {2, {TRect{100, 0, 600, 500}}, {0}},
+        {7, {TRect{100, 0, 600, 500}, TRect{600, 0, 1000, 300}}, {0, 1}},  // out of range: 0
     };
     for (const Case& c : cases) {
-        const std::vector<TRect> areas = OneMazePerMonitor(c.monitors, c.screen);
-        ASSERT_EQ(areas.size(), c.areas.size());
-        for (std::size_t i = 0; i < areas.size(); ++i) {
-            EXPECT_EQ(areas[i].Left, c.areas[i].Left);
-            EXPECT_EQ(areas[i].Top, c.areas[i].Top);
-            EXPECT_EQ(areas[i].Right, c.areas[i].Right);
-            EXPECT_EQ(areas[i].Bottom, c.areas[i].Bottom);
+        const ScreenLayout layout = LayOutFullScreenWindow(monitors, c.skaerme, screen);
+        EXPECT_EQ(layout.Window, screen) << "Skaerme " << c.skaerme;
+        EXPECT_EQ(layout.MazeAreas, c.areas) << "Skaerme " << c.skaerme;
+        ASSERT_EQ(layout.Views.size(), c.viewMazes.size()) << "Skaerme " << c.skaerme;
+        for (std::size_t i = 0; i < layout.Views.size(); ++i) {
+            EXPECT_EQ(layout.Views[i].Maze, c.viewMazes[i]);
+            EXPECT_EQ(layout.Views[i].Dest, monitors[i].Rect);
         }
+        // Whatever no view shows is background, the strip left of the monitors included.
+        long covered = 0;
+        for (const TRect& r : layout.BackgroundAreas) {
+            covered += static_cast<long>(r.Right - r.Left) * (r.Bottom - r.Top);
+        }
+        for (const MazeView& v : layout.Views) {
+            covered += static_cast<long>(v.Dest.Right - v.Dest.Left) * (v.Dest.Bottom - v.Dest.Top);
+        }
+        EXPECT_EQ(covered, 1000L * 500) << "Skaerme " << c.skaerme;
     }
+}
+
+TEST(MazeScene, MazesShowThroughTheirViews) {
+    const TSettings settings;
+    const std::vector<MazeView> views = {{0, TRect{0, 0, 100, 100}}, {0, TRect{200, 0, 300, 50}}};
+    MazeScene spanned(settings, {TRect{0, 0, 300, 100}}, {1}, 32, std::nullopt, views);
+    EXPECT_EQ(spanned.Mazes()[0]->Views,
+              (std::vector<TRect>{TRect{0, 0, 100, 100}, TRect{200, 0, 300, 50}}));
+    // An empty area gets no maze; the views of the others still find theirs.
+    MazeScene gaps(settings, {TRect{0, 0, 0, 0}, TRect{10, 10, 50, 50}}, {1, 2}, 32, std::nullopt,
+                   {{0, TRect{0, 0, 5, 5}}, {1, TRect{10, 10, 50, 50}}});
+    ASSERT_EQ(gaps.Mazes().size(), 1u);
+    EXPECT_EQ(gaps.Mazes()[0]->Views, (std::vector<TRect>{TRect{10, 10, 50, 50}}));
 }
 
 TEST(MazeScene, EdgeMonitorsForAFullScreenWindowOverAll) {

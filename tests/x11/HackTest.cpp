@@ -339,5 +339,55 @@ TEST(HackFullScreen, OneMazePerMonitorUntilAKeyAButtonOrTheMouse) {
     fs::remove_all(scratch);
 }
 
+// The other monitor modes of the Skaerme setting, on the same two monitors: one maze over
+// the monitors' bounding box, shown where a monitor is (1), and the primary only (2).
+TEST(HackFullScreen, MonitorModesFromTheSettings) {
+    VirtualX server("1600x600x24");
+    const std::vector<std::string> display = {"DISPLAY=" + server.Name()};
+    ASSERT_EQ(
+        RunToEnd({"/usr/bin/xrandr", "--setmonitor", "*left", "1000/265x600/159+0+0", "screen"},
+                 display),
+        0);
+    ASSERT_EQ(
+        RunToEnd({"/usr/bin/xrandr", "--setmonitor", "right", "600/159x400/106+1000+0", "none"},
+                 display),
+        0);
+    char folder[] = "/tmp/vg-hack-test-XXXXXX";
+    const std::string scratch = mkdtemp(folder);
+    const Picture spanned = Render("--seed 21 --size 1600x600 --steps 600", scratch);
+    const Picture primary = Render("--seed 21 --size 1000x600 --steps 600", scratch);
+    const Picture black{600, 400, std::vector<std::uint8_t>(600 * 400 * 3, 0)};
+    struct Case {
+        int skaerme;
+        Picture left, right;
+    };
+    const Case cases[] = {
+        {1, Crop(spanned, 0, 0, 1000, 600), Crop(spanned, 1000, 0, 600, 400)},
+        {2, primary, black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("Skaerme " + std::to_string(c.skaerme));
+        const std::string ini = scratch + "/modes.ini";
+        std::ofstream(ini) << "[Vindelgang]\r\nSkaerme=" << c.skaerme << "\r\n";
+        Child hack({VG_HACK, "--fullscreen", "--settings", ini, "--seed", "21", "--steps", "600"},
+                   display);
+        const Window root = DefaultRootWindow(server.Connection());
+        Picture shown;
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        do {
+            std::this_thread::sleep_for(milliseconds(50));
+            shown = Capture(server.Connection(), root);
+        } while ((Differences(Crop(shown, 0, 0, 1000, 600), c.left) != 0 ||
+                  Differences(Crop(shown, 1000, 0, 600, 400), c.right) != 0) &&
+                 std::chrono::steady_clock::now() < deadline);
+        EXPECT_EQ(Differences(Crop(shown, 0, 0, 1000, 600), c.left), 0);
+        EXPECT_EQ(Differences(Crop(shown, 1000, 0, 600, 400), c.right), 0);
+        EXPECT_EQ(Differences(Crop(shown, 1000, 400, 600, 200), Crop(black, 0, 0, 600, 200)), 0);
+        EXPECT_EQ(RunToEnd({"/usr/bin/xdotool", "key", "Escape"}, display), 0);
+        EXPECT_EQ(hack.Wait(Patience), 0);
+    }
+    fs::remove_all(scratch);
+}
+
 }  // namespace
 }  // namespace vg::testing
