@@ -136,8 +136,14 @@ class SettingsProgram:
 
     def __init__(self, program, env):
         self.proc = subprocess.Popen([program], env=env)
-        # The first program of a session waits for the accessibility bus to start.
-        self.app = wait_for(self._find_app, "the program on the accessibility bus", 30)
+        try:
+            self.app = wait_for(self._find_app, "the program on the accessibility bus", 20)
+        except AssertionError:
+            # A program that came up while the accessibility registry was still
+            # starting is not listed; a second start is.
+            self.close()
+            self.proc = subprocess.Popen([program], env=env)
+            self.app = wait_for(self._find_app, "the program on the accessibility bus", 30)
         self.frame = wait_for(lambda: self._child_frame("Vindelgang Setup"), "the window")
         self._ids = {}
 
@@ -619,4 +625,6 @@ class XScreenSaverButton(SettingsTest):
 if __name__ == "__main__":
     # A hang shows where it is stuck before the test's time runs out.
     faulthandler.dump_traceback_later(240, exit=True)
+    # Starts the accessibility bus and registry before the first program needs them.
+    pyatspi.Registry.getDesktop(0).childCount
     unittest.main(verbosity=2)
