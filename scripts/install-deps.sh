@@ -8,6 +8,12 @@ packages=(
     libpng-dev libgif-dev libcli11-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
     wine64 xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick fonts-liberation
+    libx11-dev libxext-dev libxrandr-dev xscreensaver procps
+    dpkg-dev file lintian
+    libgtk-3-dev
+    # The settings program's interface tests: the accessibility bus and its Python
+    # bindings, a session bus of their own.
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 gir1.2-gtk-3.0 python3-gi dbus-daemon
 )
 
 missing=()

@@ -1,0 +1,51 @@
+// The windows the hack draws into: another program's (the daemon's or a preview
+// pane's), the root, or one of its own, and the few Xlib calls each needs.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/Canvas.h"
+
+namespace vg {
+
+struct X11WindowInfo {
+    Window Id = 0;
+    Visual* VisualType = nullptr;
+    int Depth = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The window that desktop environments draw their wallpaper into when they have one
+// (__SWM_VROOT on a child of the root), else the root window itself.
+Window VirtualRoot(Display* display, int screen);
+
+// Takes a window made by another program: its visual, depth and size, and the
+// StructureNotify and Exposure events added to whatever this connection selected.
+// Nothing when the window does not exist.
+std::optional<X11WindowInfo> AdoptWindow(Display* display, Window window);
+
+// A window of the hack's own at `bounds`, in the screen's default visual, mapped. With
+// `fullScreen` it asks the window manager for the full-screen state, hides the
+// pointer and listens to the pointer too; otherwise it is an ordinary window whose
+// close box sends WM_DELETE_WINDOW.
+X11WindowInfo CreateOwnWindow(Display* display, int screen, const TRect& bounds,
+                              const std::string& title, bool fullScreen);
+
+// Waits (a few seconds at most) until the window is mapped, then gives it the
+// keyboard focus, so that a key ends the full-screen run without a window manager too.
+void FocusWhenMapped(Display* display, Window window);
+
+// Asks the window manager to stretch the full-screen window over the monitors whose
+// edges are given (their Xinerama indices, which follow RandR's order), instead of the
+// one monitor it lies on. Without a window manager nothing happens.
+void RequestFullScreenMonitors(Display* display, Window window, long top, long bottom, long left,
+                               long right);
+
+// The atom of WM_DELETE_WINDOW.
+Atom DeleteWindowAtom(Display* display);
+
+}  // namespace vg

@@ -1,0 +1,65 @@
+// The command line of `vindelgang`, the Linux screen-saver hack, and the choice of
+// the window it draws into. The X11 screen-saver daemons start hacks with the
+// collection's conventions: flags with one or two dashes, `--root` with the window
+// in XSCREENSAVER_WINDOW, and `--window-id` for a preview pane.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vg {
+
+struct HackOptions {
+    bool Root = false;                      // --root
+    std::optional<std::uint32_t> WindowId;  // --window-id ID (hex with 0x, or decimal)
+    bool FullScreen = false;                // --fullscreen
+    std::string SettingsFile;               // --settings FILE; empty: the user's own file
+    std::optional<std::uint32_t> Seed;      // --seed N
+    std::optional<std::int64_t> Steps;      // --steps N: the first maze stops after N steps
+    bool Fps = false;                       // --fps
+    std::string Display;                    // --display NAME; empty: $DISPLAY
+    bool Help = false;
+    bool Version = false;
+};
+
+// A bad command line; the message is one line naming the problem.
+class HackUsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses the arguments (program name excluded). Throws HackUsageError.
+HackOptions ParseHackOptions(const std::vector<std::string>& arguments);
+
+// A window id as the daemons write it: "0x" and hex digits, or decimal digits.
+// Nothing for anything else, for 0 (no window) and for values beyond 32 bits.
+std::optional<std::uint32_t> ParseWindowId(std::string_view text);
+
+// Where the hack draws.
+enum class HackTarget {
+    ForeignWindow,  // a window of another program (--window-id, or --root with XSCREENSAVER_WINDOW)
+    RootWindow,     // --root without XSCREENSAVER_WINDOW: the virtual root, else the root
+    OwnWindow,      // no flag: a resizable window of its own
+    FullScreen,     // --fullscreen: its own window over every monitor
+};
+
+struct HackTargetChoice {
+    HackTarget Target = HackTarget::OwnWindow;
+    std::uint32_t Window = 0;  // for ForeignWindow
+};
+
+// --window-id wins over --root (the daemon's settings program adds it to a command
+// line that still holds --root), and both over --fullscreen. `screensaverWindow` is
+// the value of XSCREENSAVER_WINDOW, or nullptr when it is not set; with --root an
+// unusable value counts as unset. MATE's saver passes only XSCREENSAVER_WINDOW, so
+// without any flag that variable alone selects the window too.
+HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screensaverWindow);
+
+// The text of --help.
+std::string HackUsage();
+
+}  // namespace vg

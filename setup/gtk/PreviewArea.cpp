@@ -1,0 +1,75 @@
+#include "setup/gtk/PreviewArea.h"
+
+#include <cstdint>
+
+namespace vg::gtk {
+
+namespace {
+
+constexpr int PreviewWidth = 240;
+constexpr int PreviewHeight = 180;
+// About 60 frames a second; each frame runs the ticks that are due.
+constexpr guint FrameMilliseconds = 16;
+
+}  // namespace
+
+TPreviewArea::TPreviewArea()
+    : preview_(PreviewWidth, PreviewHeight),
+      area_(gtk_drawing_area_new()),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, PreviewWidth, PreviewHeight)) {
+    // The area belongs to this object, whichever container holds it.
+    g_object_ref_sink(area_);
+    gtk_widget_set_size_request(area_, PreviewWidth, PreviewHeight);
+    atk_object_set_accessible_id(gtk_widget_get_accessible(area_), "PreviewArea");
+    g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
+    CopyCanvasToSurface();
+    timer_ = g_timeout_add(FrameMilliseconds, OnTimeout, this);
+}
+
+TPreviewArea::~TPreviewArea() {
+    g_source_remove(timer_);
+    g_signal_handlers_disconnect_by_data(area_, this);
+    g_object_unref(area_);
+    cairo_surface_destroy(surface_);
+}
+
+void TPreviewArea::Follow(const TSettings& values) {
+    if (preview_.Follow(values)) {
+        CopyCanvasToSurface();
+        gtk_widget_queue_draw(area_);
+    }
+}
+
+gboolean TPreviewArea::OnTimeout(gpointer data) {
+    auto* self = static_cast<TPreviewArea*>(data);
+    if (self->preview_.Tick(g_get_monotonic_time() / 1000)) {
+        self->CopyCanvasToSurface();
+        gtk_widget_queue_draw(self->area_);
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+// The canvas holds R, G, B bytes; cairo's RGB24 holds one native 32-bit word per pixel.
+void TPreviewArea::CopyCanvasToSurface() {
+    cairo_surface_flush(surface_);
+    const RasterCanvas& canvas = preview_.Canvas();
+    unsigned char* rows = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const std::uint8_t* source = canvas.Data();
+    for (int y = 0; y < canvas.Height(); ++y) {
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < canvas.Width(); ++x, source += 3) {
+            row[x] = (std::uint32_t{source[0]} << 16) | (std::uint32_t{source[1]} << 8) | source[2];
+        }
+    }
+    cairo_surface_mark_dirty(surface_);
+}
+
+gboolean TPreviewArea::OnDraw(GtkWidget*, cairo_t* cr, TPreviewArea* self) {
+    cairo_set_source_surface(cr, self->surface_, 0, 0);
+    cairo_paint(cr);
+    return TRUE;
+}
+
+}  // namespace vg::gtk

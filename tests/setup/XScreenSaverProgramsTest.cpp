@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "setup/XScreenSaverPrograms.h"
+
+namespace vg {
+namespace {
+
+// A file as the daemon writes it: resources, the programs list over several
+// continued lines, entries with visuals, names and disabled ones.
+const std::string DaemonFile =
+    "# XScreenSaver Preferences File\n"
+    "timeout:\t0:10:00\n"
+    "mode:\t\trandom\n"
+    "programs:\t\t\t\t\t\t\t\t\t      \\\n"
+    "\t\t\t\t  maze -root\t\t\t\t    \\n\\\n"
+    "  GL: \t\t\t\t  superquadrics -root\t\t    \\n\\\n"
+    "-\t\t\t\t  \"Flame\" xflame -root\t\t    \\n\\\n"
+    "\t\t\t\t  zoom -root -lenses\t\t\t    \\n\\n\n"
+    "\n"
+    "pointerHysteresis:\t10\n";
+
+TEST(AddToProgramsList, AddsOneLineBeforeTheListsLastAndKeepsEveryOtherByte) {
+    const TProgramsChange change = AddToProgramsList(DaemonFile);
+    ASSERT_EQ(change.Edit, TProgramsEdit::Added);
+    const std::string added = "\t\t\t\t  \"Vindelgang\"  vindelgang --root \\n\\\n";
+    const std::size_t at = DaemonFile.find("\t\t\t\t  zoom");
+    EXPECT_EQ(change.Text, DaemonFile.substr(0, at) + added + DaemonFile.substr(at));
+}
+
+TEST(AddToProgramsList, TheAddedEntryIsFoundAfterwards) {
+    const TProgramsChange once = AddToProgramsList(DaemonFile);
+    const TProgramsChange twice = AddToProgramsList(once.Text);
+    EXPECT_EQ(twice.Edit, TProgramsEdit::AlreadyListed);
+    EXPECT_EQ(twice.Text, once.Text);
+}
+
+TEST(AddToProgramsList, KeepsWindowsLineEnds) {
+    const std::string file =
+        "programs: \\\r\n  maze -root \\n\\\r\n  zoom -root \\n\r\nmode: one\r\n";
+    EXPECT_EQ(AddToProgramsList(file).Text,
+              "programs: \\\r\n  maze -root \\n\\\r\n  \"Vindelgang\"  vindelgang --root \\n\\\r\n"
+              "  zoom -root \\n\r\nmode: one\r\n");
+}
+
+TEST(AddToProgramsList, AListOnOneLineBecomesTwoLines) {
+    struct Case {
+        std::string file, expected;
+    } cases[] = {
+        {"programs: maze -root\nmode: random\n",
+         "programs: maze -root \\n\\\n\t\t\"Vindelgang\"  vindelgang --root \\n\nmode: random\n"},
+        {"programs:\nmode: random\n",
+         "programs:\\\n\t\t\"Vindelgang\"  vindelgang --root \\n\nmode: random\n"},
+        // The last line of a file without a final line end.
+        {"mode: random\nprograms:",
+         "mode: random\nprograms:\\\n\t\t\"Vindelgang\"  vindelgang --root \\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TProgramsChange change = AddToProgramsList(c.file);
+        EXPECT_EQ(change.Edit, TProgramsEdit::Added);
+        EXPECT_EQ(change.Text, c.expected);
+    }
+}
+
+TEST(AddToProgramsList, ChangesNothingWithoutAList) {
+    for (const std::string file : {"", "mode: random\n", "# programs: maze\n", "myprograms: x\n"}) {
+        SCOPED_TRACE(file);
+        const TProgramsChange change = AddToProgramsList(file);
+        EXPECT_EQ(change.Edit, TProgramsEdit::NoProgramsList);
+        EXPECT_EQ(change.Text, file);
+    }
+}
+
+TEST(ProgramsListHas, FindsTheProgramInAnyFormOfEntry) {
+    struct Case {
+        const char* list;
+        bool has;
+    } cases[] = {
+        {" vindelgang --root ", true},
+        {"maze -root \\n vindelgang -root", true},
+        {"- vindelgang --root", true},  // disabled entries count: the user chose to disable it
+        {"GL: \"Vindelgang\" vindelgang --root", true},
+        {"-default: \"Maze (ours)\"  /usr/libexec/xscreensaver/vindelgang --root", true},
+        {"\"vindelgang\" maze -root", false},  // only the display name
+        {"vindelgang-settings", false},
+        {"maze -root -vindelgang", false},
+        {"", false},
+        {"\"unclosed vindelgang", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(ProgramsListHas(c.list, "vindelgang"), c.has);
+    }
+}
+
+TEST(AddToProgramsList, AnEntryOnAContinuedLineCounts) {
+    const std::string file = "programs: maze -root \\n vindel\\\ngang -root\n";
+    EXPECT_EQ(AddToProgramsList(file).Edit, TProgramsEdit::AlreadyListed);
+}
+
+}  // namespace
+}  // namespace vg

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The Debian package: built with CPack from the build tree, free of lintian errors, holding
+# the files where the daemons and desktops look, depending on the libraries it links, and
+# its programs run from where it puts them (the hack draws the render tool's picture).
+#
+#   tests/x11/package-test.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(realpath "$1")
+work=$(mktemp -d /tmp/vg-package-XXXXXX)
+xvfb_pid= hack_pid=
+cleanup() {
+    local status=$?
+    set +e
+    if [ -n "$hack_pid" ]; then kill "$hack_pid" 2>/dev/null; wait "$hack_pid" 2>/dev/null; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+deb=$(VG_SKIP_BUILD=1 VG_BUILD="$build" VG_PACKAGE_DIR="$work/out" "$here/../../scripts/package.sh")
+echo "built $deb; lintian reports no error"
+
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
+for file in \
+    /usr/libexec/xscreensaver/vindelgang \
+    /usr/bin/vindelgang-render \
+    /usr/share/xscreensaver/config/vindelgang.xml \
+    /usr/share/applications/screensavers/vindelgang.desktop \
+    /usr/share/icons/hicolor/scalable/apps/vindelgang.svg \
+    /usr/share/man/man6/vindelgang.6.gz \
+    /usr/share/man/man1/vindelgang-render.1.gz \
+    /usr/share/doc/vindelgang/copyright \
+    /usr/share/doc/vindelgang/changelog.gz; do
+    grep -qx "$file" "$work/files" || fail "the package lacks $file"
+done
+# The settings program comes with the package once it is part of the build.
+if [ -e "$build/setup/gtk/vindelgang-settings" ]; then
+    for file in /usr/bin/vindelgang-settings /usr/share/applications/vindelgang-settings.desktop \
+        /usr/share/man/man1/vindelgang-settings.1.gz; do
+        grep -qx "$file" "$work/files" || fail "the package lacks $file"
+    done
+fi
+echo "the package holds every file in its place"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libx11-6 libxext6 libxrandr2 libpng16-16 libgif7 libstdc++6; do
+    [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+echo "Depends: $depends"
+
+# The programs as installed, unpacked into a folder of their own.
+dpkg-deb -x "$deb" "$work/root"
+hack=$work/root/usr/libexec/xscreensaver/vindelgang
+render=$work/root/usr/bin/vindelgang-render
+"$hack" --version | grep -qx "vindelgang [0-9.]*" || fail "the installed hack has no version"
+"$render" --seed 3 --size 1024x768 --steps 300 --out "$work/render.ppm" 2>/dev/null
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+"$hack" --seed 3 --steps 300 &
+hack_pid=$!
+for _ in $(seq 100); do
+    sleep 0.1
+    /usr/bin/import -window root "$work/shot.ppm"
+    [ "$(/usr/bin/compare -metric AE "$work/shot.ppm" "$work/render.ppm" null: 2>&1)" = 0 ] && break
+done
+differing=$(/usr/bin/compare -metric AE "$work/shot.ppm" "$work/render.ppm" null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "the installed hack's picture differs in $differing pixels"
+kill "$hack_pid"
+wait "$hack_pid" || fail "the hack ended with status $? on SIGTERM"
+hack_pid=
+echo "the installed hack draws what the installed render tool draws"
