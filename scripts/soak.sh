@@ -26,7 +26,7 @@ done
 # --- Native: vindelgang-render, 1,000 images in one process ---------------------------------
 # The render tool draws 1,000 mazes of 3 x 3-pixel cells on a 1024 x 768 canvas (50 in the
 # short run) while this script reads the process's resident memory (VmRSS, and the peak
-# VmHWM) from /proc every 50 ms. The images are all of one size, so the time into the run
+# VmHWM) from /proc every 10 ms (a short run lasts well under a second on an idle machine). The images are all of one size, so the time into the run
 # gives the image count. After the first 100 images (10 in the short run) the resident
 # memory may not rise more than VG_SOAK_TOLERANCE_KB (default 512) above its value then.
 # VG_RENDER names the tool (default build/linux/tools/vindelgang-render).
@@ -60,7 +60,7 @@ soak_native() {
         done <"/proc/$pid/status" 2>/dev/null
         # A process that has ended but is not yet reaped shows no memory lines.
         [ -n "$rss" ] && echo "$EPOCHREALTIME $rss $hwm" >>"$dir/samples"
-        sleep 0.05
+        sleep 0.01
     done
     wait "$pid"
     local status=$?
