@@ -58,6 +58,20 @@ inline std::length_error CellGridTooLarge(std::int32_t across, std::int32_t down
                              std::to_string(down) + " cells is too large");
 }
 
+// The entries of a grid of across x down cells (row and column 0 included),
+// a negative size counting as an empty grid (both set to 0). Throws
+// std::length_error when the grid would have more than INT32_MAX entries.
+inline std::int64_t CellGridEntries(std::int32_t& across, std::int32_t& down) {
+    if (across < 0 || down < 0) {
+        across = 0;
+        down = 0;
+    }
+    if (!CellGridFits(across, down)) {
+        throw CellGridTooLarge(across, down);
+    }
+    return (static_cast<std::int64_t>(across) + 1) * (static_cast<std::int64_t>(down) + 1);
+}
+
 // A per-cell grid indexed grid[x][y], x in 1..Across(), y in 1..Down(), in one
 // flat allocation (index 0 exists on both levels and is not used). Stored row
 // by row, as the passage grid and the canvas are, so that a move along a row
@@ -107,15 +121,8 @@ class TCellGrid {
 template <typename T>
 void TCellGrid<T>::Allocate(std::int32_t across, std::int32_t down, T fill) {
     Release();
-    if (across < 0 || down < 0) {
-        across = 0;
-        down = 0;
-    }
-    if (!CellGridFits(across, down)) {
-        throw CellGridTooLarge(across, down);
-    }
+    const std::int64_t entries = CellGridEntries(across, down);
     const std::int64_t stride = static_cast<std::int64_t>(across) + 1;
-    const std::int64_t entries = (static_cast<std::int64_t>(down) + 1) * stride;
     cells_.assign(static_cast<std::size_t>(entries), fill);
     stride_ = stride;
     across_ = across;

@@ -6,15 +6,8 @@ namespace vg {
 
 void TPassageGrid::Allocate(std::int32_t across, std::int32_t down, std::uint8_t fill) {
     Release();
-    if (across < 0 || down < 0) {
-        across = 0;
-        down = 0;
-    }
-    if (!CellGridFits(across, down)) {
-        throw CellGridTooLarge(across, down);
-    }
+    const std::int64_t entries = CellGridEntries(across, down);
     const std::int64_t stride = static_cast<std::int64_t>(across) + 1;
-    const std::int64_t entries = stride * (static_cast<std::int64_t>(down) + 1);
     try {
         cells_.assign(static_cast<std::size_t>(entries), fill);
         open_.Reset(static_cast<std::int64_t>(across) * down);
