@@ -14,6 +14,7 @@
 #include "engine/Labyrint.h"
 #include "platform/RasterCanvas.h"
 #include "tools/ImageFiles.h"
+#include "tools/RenderSequence.h"
 
 namespace vg {
 namespace {
@@ -27,12 +28,6 @@ void LoadSettings(const RenderOptions& options) {
     } catch (const std::exception& error) {
         throw SettingsFileError(error.what());
     }
-}
-
-void FillWithBackground(RasterCanvas& canvas) {
-    canvas.SetBrushStyle(TBrushStyle::bsSolid);
-    canvas.SetBrushColor(Settings.Baggrundsfarve);
-    canvas.FillRect(TRect{0, 0, canvas.Width(), canvas.Height()});
 }
 
 RgbImage PictureOf(const RasterCanvas& canvas) {
@@ -154,40 +149,42 @@ void Render(const RenderOptions& options, std::ostream& log, bool showProgress) 
         gif.emplace(options.gifFile, options.width, options.height, options.delayMilliseconds);
     }
 
-    // The saver seeds its maze from the clock when the run begins; here the maze takes the seed.
-    TMaze maze(Settings);
-    FillWithBackground(canvas);
-    maze.BeginImageSequence(seed, options.depth);
+    RenderSequence sequence(Settings, canvas, canvas.Width(), canvas.Height(), options.images,
+                            options.steps);
+    sequence.Start(seed, options.depth);
     Progress progress(log, showProgress, options.images);
     EngineStats stats;
-    for (int image = 1; image <= options.images; ++image) {
-        if (image > 1 && !Settings.BeholdForrige) {
-            FillWithBackground(canvas);
+    for (;;) {
+        const auto start = options.stats ? EngineStats::Clock::now() : EngineStats::Clock::time_point{};
+        const RenderSequence::Action action = sequence.Next();
+        if (action == RenderSequence::Action::Finished) {
+            break;
         }
-        const auto beginStart = EngineStats::Clock::now();
-        maze.BeginImage(canvas, canvas.Width(), canvas.Height());
-        stats.CountImage(EngineStats::Clock::now() - beginStart);
-        if (gif) {
-            gif->AddFrame(PictureOf(canvas));
-        }
-        const bool last = image == options.images;
-        std::int64_t steps = 0;
-        while (!maze.IsImageDone() && !(last && options.steps && steps >= *options.steps)) {
-            if (options.stats) {
-                const auto stepStart = EngineStats::Clock::now();
-                maze.StepImage(canvas);
-                stats.CountStep(EngineStats::Clock::now() - stepStart);
-            } else {
-                maze.StepImage(canvas);
-            }
-            ++steps;
-            if (gif && steps % options.every == 0) {
-                gif->AddFrame(PictureOf(canvas));
-            }
-            progress.Step(image, steps);
-        }
-        if (gif) {
-            gif->AddFrame(PictureOf(canvas));
+        switch (action) {
+            case RenderSequence::Action::ImageBegun:
+                if (options.stats) {
+                    stats.CountImage(EngineStats::Clock::now() - start);
+                }
+                if (gif) {
+                    gif->AddFrame(PictureOf(canvas));
+                }
+                break;
+            case RenderSequence::Action::Stepped:
+                if (options.stats) {
+                    stats.CountStep(EngineStats::Clock::now() - start);
+                }
+                if (gif && sequence.StepsOfImage() % options.every == 0) {
+                    gif->AddFrame(PictureOf(canvas));
+                }
+                progress.Step(sequence.Image(), sequence.StepsOfImage());
+                break;
+            case RenderSequence::Action::ImageFinished:
+                if (gif) {
+                    gif->AddFrame(PictureOf(canvas));
+                }
+                break;
+            default:
+                break;
         }
     }
 
@@ -206,7 +203,7 @@ void Render(const RenderOptions& options, std::ostream& log, bool showProgress) 
     }
     if (options.stats) {
         progress.Clear();
-        stats.Print(log, maze);
+        stats.Print(log, sequence.Maze());
     }
 }
 
