@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The browser page's two figures, in one run:
+# - one whole 1920x1080 image with 1-pixel cells drawn by the engine as WebAssembly
+#   (in Node) and natively, the same source and seed, runs taken in turn and the least
+#   time of each kept; the ratio must be at most 2;
+# - the page's files (the served site) compressed with gzip -9; at most 250 KB.
+#
+#   scripts/web-bench.sh [rounds]      (default 3 rounds of 3 images each)
+# Environment: VG_SKIP_BUILD=1 uses what is built.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-3}
+
+if [ "${VG_SKIP_BUILD:-0}" != 1 ]; then
+    scripts/install-deps.sh
+    scripts/install-web-deps.sh
+    cmake --preset linux >/dev/null
+    cmake --build --preset linux --target vg_whole_image
+    scripts/build-web.sh
+fi
+native=build/linux/bench/vg_whole_image
+wasm=build/web/web/vindelgang-bench.js
+
+best_native=""
+best_wasm=""
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
+for ((i = 1; i <= rounds; ++i)); do
+    read -r n_ms n_sum < <("$native" 3)
+    read -r w_ms w_sum < <(node --no-experimental-fetch "$wasm" 3)
+    if [ "$n_sum" != "$w_sum" ]; then
+        echo "The WebAssembly build drew another picture ($w_sum, natively $n_sum)" >&2
+        exit 1
+    fi
+    best_native=$(least "$best_native" "$n_ms")
+    best_wasm=$(least "$best_wasm" "$w_ms")
+done
+ratio=$(awk -v w="$best_wasm" -v n="$best_native" 'BEGIN { printf "%.2f", w / n }')
+echo "Whole 1920x1080 image, 1-pixel cells: WebAssembly $best_wasm ms, native $best_native ms, ratio ${ratio}x (limit 2x)"
+
+site=build/web/site
+total=0
+for f in index.html vindelgang.css vindelgang-page.js vindelgang.js vindelgang.wasm; do
+    total=$((total + $(gzip -9c "$site/$f" | wc -c)))
+done
+single=$(gzip -9c "$site/vindelgang.html" | wc -c)
+echo "Page files gzip -9: $((total / 1024)) KB ($total bytes; limit 250 KB); as one file: $((single / 1024)) KB"
+
+status=0
+awk -v r="$ratio" 'BEGIN { exit !(r <= 2) }' || { echo "WebAssembly is more than 2x slower" >&2; status=1; }
+((total <= 250 * 1024)) || { echo "The page's files exceed 250 KB gzip" >&2; status=1; }
+exit $status

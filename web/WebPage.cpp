@@ -1,0 +1,567 @@
+// The browser page's WebAssembly side: the setup dialog's behaviour behind a view
+// made of the page's controls, the mazes the page animates, and the pictures drawn
+// by link. The page (vindelgang.js) calls the functions exported below; the dialog
+// calls back into the page through the view functions at the top.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/Errors.h"
+#include "config/Globals.h"
+#include "config/IniFile.h"
+#include "config/SettingsFile.h"
+#include "engine/Labyrint.h"
+#include "platform/ChangeTrackingCanvas.h"
+#include "platform/Clock.h"
+#include "platform/RasterCanvas.h"
+#include "platform/SystemColours.h"
+#include "saver/MazeScene.h"
+#include "saver/MouseMove.h"
+#include "saver/Speed.h"
+#include "setup/CaptionTable.h"
+#include "setup/LivePreview.h"
+#include "setup/SetupDialog.h"
+#include "tools/RenderSequence.h"
+#include "web/LinkOptions.h"
+#include "web/PageTables.h"
+
+// clang-format off
+EM_JS(void, js_set_form_caption, (const char* text), {
+    Module.vgView.setFormCaption(UTF8ToString(text));
+});
+EM_JS(void, js_set_caption, (int id, const char* text), {
+    Module.vgView.setCaption(id, UTF8ToString(text));
+});
+EM_JS(void, js_set_checked, (int id, int checked), { Module.vgView.setChecked(id, checked != 0); });
+EM_JS(int, js_checked, (int id), { return Module.vgView.checked(id) ? 1 : 0; });
+EM_JS(void, js_set_position, (int id, int value), { Module.vgView.setPosition(id, value); });
+EM_JS(int, js_position, (int id), { return Module.vgView.position(id) | 0; });
+EM_JS(char*, js_text, (int id), {
+    const text = Module.vgView.text(id);
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    return pointer;
+});
+EM_JS(void, js_set_swatch, (int id, int rgb), { Module.vgView.setSwatch(id, rgb); });
+EM_JS(void, js_select_item, (int id, int index), { Module.vgView.selectItem(id, index); });
+EM_JS(int, js_selected_item, (int id), { return Module.vgView.selectedItem(id) | 0; });
+EM_JS(void, js_set_items, (int id, const char* lines), {
+    Module.vgView.setItems(id, UTF8ToString(lines).split("\n"));
+});
+EM_JS(void, js_close_form, (), { Module.vgView.closeForm(); });
+EM_JS(void, js_focus_form, (), { Module.vgView.focusForm(); });
+// Settings texts are bytes (the file's code page), handed over one character a byte.
+EM_JS(int, js_store_settings, (const char* text), {
+    return Module.vgView.storeSettings(Module.vgBytes(text)) ? 1 : 0;
+});
+EM_JS(void, js_run_test, (const char* text), { Module.vgView.runTest(Module.vgBytes(text)); });
+// clang-format on
+
+namespace vg::web {
+
+namespace {
+
+std::string lastError;
+std::string lastText;
+
+// A string handed to the page; valid until the next call that returns one.
+const char* Hand(std::string text) {
+    lastText = std::move(text);
+    return lastText.c_str();
+}
+
+// The page reads pauses and mouse moves in milliseconds of its own clock; the saver's
+// rules compare TDateTime days, and a time of 0 means "none yet".
+TDateTime DaysOf(double milliseconds) {
+    return 1.0 + milliseconds / 86'400'000.0;
+}
+
+std::string SettingsText(const TSettings& settings, std::string_view startFrom = {}) {
+    IniFile file(startFrom);
+    WriteSettingsInto(file, settings);
+    return file.Bytes();
+}
+
+// Settings from a settings file's text, starting from the defaults. Throws EConvertError.
+TSettings SettingsFromText(std::string_view text) {
+    TSettings settings;
+    ReadSettingsFrom(IniFile(text), settings);
+    return settings;
+}
+
+// ---------------------------------------------------------------------------------
+// The dialog.
+
+class PageView final : public SetupView {
+  public:
+    void SetFormCaption(std::string_view text) override {
+        js_set_form_caption(std::string(text).c_str());
+    }
+    void SetCaption(TControlId control, std::string_view text) override {
+        js_set_caption(control, std::string(text).c_str());
+    }
+    void SetChecked(TControlId control, bool checked) override { js_set_checked(control, checked); }
+    bool Checked(TControlId control) override { return js_checked(control) != 0; }
+    void SetPosition(TControlId control, std::int32_t value) override {
+        js_set_position(control, value);
+    }
+    std::int32_t Position(TControlId control) override { return js_position(control); }
+    std::string Text(TControlId control) override {
+        char* text = js_text(control);
+        std::string result(text);
+        std::free(text);
+        return result;
+    }
+    void SetSwatchColour(TControlId control, TColor colour) override {
+        swatches_[control] = colour;
+        js_set_swatch(control, ResolveColour(colour));
+    }
+    TColor SwatchColour(TControlId control) override {
+        const auto found = swatches_.find(control);
+        return found != swatches_.end() ? found->second : ControlOf(control).Value;
+    }
+    void SelectItem(TControlId control, int index) override { js_select_item(control, index); }
+    int SelectedItem(TControlId control) override { return js_selected_item(control); }
+    void SetItems(TControlId control, const std::vector<std::string_view>& items) override {
+        std::string lines;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            lines += (i ? "\n" : "") + std::string(items[i]);
+        }
+        js_set_items(control, lines.c_str());
+    }
+    void CloseForm() override { js_close_form(); }
+    void FocusForm() override { js_focus_form(); }
+
+    // The page shows every swatch with its designed fill again.
+    void Reset() { swatches_.clear(); }
+
+  private:
+    std::map<TControlId, TColor> swatches_;
+};
+
+// The settings file of the page is a text in the browser's storage; the colour dialog
+// is the browser's colour picker, which answers after the click that opened it: the page
+// runs the button's handler again with the colour chosen.
+class PageServices final : public SetupServices {
+  public:
+    explicit PageServices(TSettings& record) : record_(record) {}
+
+    void ReadSettings() override { ReadSettingsFrom(IniFile(fileText), record_); }
+    void WriteSettings() override {
+        std::string written = SettingsText(record_, fileText);
+        if (js_store_settings(written.c_str()) == 0) {
+            throw EWriteError();
+        }
+        fileText = std::move(written);
+    }
+    void InstallMessageFilter() override {}
+    void RemoveMessageFilter() override {}
+    void EnableWindow(std::intptr_t, bool) override {}
+    void RunFullScreenTest() override { js_run_test(SettingsText(record_).c_str()); }
+    std::optional<TColor> ChooseColour(TColor presetRgb) override {
+        preset = presetRgb;
+        return std::exchange(chosen, std::nullopt);
+    }
+    TColor ResolveColour(TColor colour) override { return vg::ResolveColour(colour); }
+
+    std::string fileText;
+    std::optional<TColor> chosen;  // the colour the picker gave, for the next ChooseColour
+    TColor preset = 0;             // what the last ChooseColour opened with
+
+  private:
+    TSettings& record_;
+};
+
+struct Dialog {
+    TSettings record;
+    PageView view;
+    PageServices services{record};
+    std::unique_ptr<TSetupDialog> dialog;
+
+    // The values as Test copies them, taken into a scratch record.
+    TSettings Values() {
+        TSettings values = record;
+        TSetupDialog reader(view, services, values);
+        reader.DialogToSettings();
+        return values;
+    }
+};
+
+Dialog& TheDialog() {
+    static Dialog dialog;
+    return dialog;
+}
+
+// Runs a handler; an error reaches the page as its message, as the application's error
+// report would show it.
+template <typename F>
+const char* Guarded(F&& handler) {
+    try {
+        handler();
+        return Hand("");
+    } catch (const std::exception& error) {
+        return Hand(error.what());
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Surfaces the page shows: a raster canvas that remembers what changed, and a copy of
+// the changed box as RGBA for the page's canvas.
+
+class Surface {
+  public:
+    virtual ~Surface() = default;
+    virtual RasterCanvas& Raster() = 0;
+    virtual ChangeTrackingCanvas& Tracked() = 0;
+
+    std::vector<std::uint8_t> rgba;
+};
+
+// One maze animating as the saver animates it.
+class MazeRun final : public Surface {
+  public:
+    MazeRun(const TSettings& values, std::int32_t width, std::int32_t height, std::uint32_t seed,
+            std::int32_t depth)
+        : settings_(values),
+          seed_(seed),
+          scene_(settings_, {TRect{0, 0, width, height}}, {seed}, depth, std::nullopt) {}
+
+    RasterCanvas& Raster() override { return scene_.Mazes().front()->Surface; }
+    ChangeTrackingCanvas& Tracked() override { return scene_.Mazes().front()->Tracked; }
+
+    void Ticks(int count, double firstTickMs) {
+        SeededMaze& engine = scene_.Mazes().front()->Engine;
+        for (int i = 0; i < count; ++i) {
+            const bool wasDone = engine.IsImageDone();
+            scene_.Tick(DaysOf(firstTickMs + i));
+            if (wasDone && !engine.IsImageDone()) {
+                ++images_;
+            }
+        }
+    }
+    // The images begun so far: the one drawn now is the last of a link's images.
+    std::int32_t Images() const { return images_; }
+    bool Animating(double nowMs) const { return scene_.Animating(DaysOf(nowMs)); }
+    // New values: true when they draw another picture or pace (the page then starts a new
+    // run); otherwise they apply from now on.
+    bool Follow(const TSettings& values) {
+        if (ChangesPicture(settings_, values) ||
+            ClampHastighed(settings_.Hastighed) != ClampHastighed(values.Hastighed)) {
+            return true;
+        }
+        settings_ = values;
+        return false;
+    }
+    std::uint32_t Seed() const { return seed_; }
+
+  private:
+    TSettings settings_;  // before the scene, which reads it
+    std::uint32_t seed_;
+    MazeScene scene_;
+    std::int32_t images_ = 0;
+};
+
+// The pictures of a link, drawn by the render tool's sequence.
+class LinkPicture final : public Surface {
+  public:
+    LinkPicture(const LinkOptions& options, std::int32_t width, std::int32_t height,
+                std::uint32_t seed)
+        : settings_(LinkSettings(options)),
+          raster_(width, height),
+          tracked_(raster_),
+          sequence_(settings_, tracked_, width, height, options.Images, options.Steps),
+          seed_(seed) {
+        sequence_.Start(seed, options.Depth);
+    }
+
+    RasterCanvas& Raster() override { return raster_; }
+    ChangeTrackingCanvas& Tracked() override { return tracked_; }
+    bool Advance(std::int64_t steps) { return sequence_.Advance(steps); }
+    std::uint32_t Seed() const { return seed_; }
+
+  private:
+    TSettings settings_;
+    RasterCanvas raster_;
+    ChangeTrackingCanvas tracked_;
+    RenderSequence sequence_;
+    std::uint32_t seed_;
+};
+
+MouseGrace mouseGrace;
+MouseAnchor mouseAnchor;
+std::int32_t changedBox[4];
+
+// The page holds surfaces by their address in the module's memory.
+int Handle(Surface* surface) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(surface));
+}
+
+Surface* SurfaceOf(int handle) {
+    return reinterpret_cast<Surface*>(static_cast<std::intptr_t>(handle));
+}
+
+template <typename T>
+T* As(int handle) {
+    return static_cast<T*>(SurfaceOf(handle));
+}
+
+}  // namespace
+
+}  // namespace vg::web
+
+using namespace vg;
+using namespace vg::web;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* vg_tables() {
+    static const std::string json = PageTablesJson();
+    return json.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vg_last_error() {
+    return lastError.c_str();
+}
+
+// The default settings as WriteSettings writes them into an empty file.
+EMSCRIPTEN_KEEPALIVE const char* vg_default_settings_text() {
+    return Hand(SettingsText(TSettings{}));
+}
+
+// Reads a settings file's text as the saver reads its file: "" or the error's message.
+EMSCRIPTEN_KEEPALIVE const char* vg_check_settings(const char* text) {
+    return Guarded([&] { (void)SettingsFromText(text); });
+}
+
+// The RGB value ($00BBGGRR) a colour is drawn with.
+EMSCRIPTEN_KEEPALIVE int vg_resolve_colour(int colour) {
+    return ResolveColour(static_cast<TColor>(colour));
+}
+
+// ---- The dialog. The page has put every control back to its designed value.
+
+EMSCRIPTEN_KEEPALIVE const char* vg_dialog_open(const char* fileText) {
+    Dialog& d = TheDialog();
+    d.record = TSettings{};
+    d.view.Reset();
+    d.services.fileText = fileText;
+    d.dialog = std::make_unique<TSetupDialog>(d.view, d.services, d.record);
+    return Guarded([&] {
+        d.dialog->FormCreate();
+        d.dialog->FormActivate();
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vg_dialog_click(int control) {
+    Dialog& d = TheDialog();
+    d.services.chosen.reset();
+    return Guarded([&] { d.dialog->Click(static_cast<TControlId>(control)); });
+}
+
+EMSCRIPTEN_KEEPALIVE void vg_dialog_spin_exit(int control) {
+    TheDialog().dialog->SpinEditExit(static_cast<TControlId>(control));
+}
+
+EMSCRIPTEN_KEEPALIVE void vg_dialog_language_changed() {
+    TheDialog().dialog->SprogComboBoxChange();
+}
+
+// The language the dialog shows: 0 English, 1 Danish.
+EMSCRIPTEN_KEEPALIVE int vg_dialog_language() {
+    return LanguageIndex(TheDialog().view.Text(SprogComboBox));
+}
+
+// The colour a colour button's picker opens with: its handler runs with the picker
+// cancelled, which changes nothing, and tells what it would preset.
+EMSCRIPTEN_KEEPALIVE int vg_dialog_colour_preset(int control) {
+    Dialog& d = TheDialog();
+    if (!SwatchOfButton(static_cast<TControlId>(control))) {
+        return 0;
+    }
+    d.services.chosen.reset();
+    d.services.preset = 0;
+    d.dialog->Click(static_cast<TControlId>(control));
+    return d.services.preset;
+}
+
+// The picker of a colour button gave `rgb` ($00BBGGRR): the button's handler runs with it.
+EMSCRIPTEN_KEEPALIVE const char* vg_dialog_colour_chosen(int control, int rgb) {
+    Dialog& d = TheDialog();
+    if (!SwatchOfButton(static_cast<TControlId>(control))) {
+        return Hand("");
+    }
+    return Guarded([&] {
+        d.services.chosen = static_cast<TColor>(rgb) & 0x00FFFFFF;
+        d.dialog->Click(static_cast<TControlId>(control));
+        d.services.chosen.reset();
+    });
+}
+
+// The dialog's values as a settings file written from scratch (what Test runs with).
+EMSCRIPTEN_KEEPALIVE const char* vg_dialog_values_text() {
+    return Hand(SettingsText(TheDialog().Values()));
+}
+
+// What OK would write into the settings file: the file's own lines kept, the keys replaced.
+EMSCRIPTEN_KEEPALIVE const char* vg_dialog_save_text() {
+    Dialog& d = TheDialog();
+    return Hand(SettingsText(d.Values(), d.services.fileText));
+}
+
+// The fragment of a link to the pictures of a run: `images` images of `seed` on a width
+// x height canvas at colour depth `depth`, with the dialog's values.
+EMSCRIPTEN_KEEPALIVE const char* vg_dialog_link(std::uint32_t seed, int width, int height,
+                                                int depth, int images) {
+    return Hand(MakeLinkFragment(seed, width, height, depth, images, TheDialog().Values()));
+}
+
+// ---- Mazes the page animates.
+
+// A maze on width x height pixels with the settings of a settings file's text (read from
+// the defaults); 0 with vg_last_error() when the text holds a colour that is none.
+EMSCRIPTEN_KEEPALIVE int vg_run_create(int width, int height, std::uint32_t seed, int depth,
+                                       const char* settingsText) {
+    try {
+        if (width < 1 || height < 1) {
+            throw std::invalid_argument("The area has no pixels");
+        }
+        auto* run = new MazeRun(SettingsFromText(settingsText), width, height, seed, depth);
+        return Handle(run);
+    } catch (const std::exception& error) {
+        lastError = error.what();
+        return 0;
+    }
+}
+
+// `count` ticks, the first at firstTickMs and each next one a millisecond later.
+EMSCRIPTEN_KEEPALIVE void vg_run_ticks(int handle, int count, double firstTickMs) {
+    As<MazeRun>(handle)->Ticks(count, firstTickMs);
+}
+
+EMSCRIPTEN_KEEPALIVE int vg_run_animating(int handle, double nowMs) {
+    return As<MazeRun>(handle)->Animating(nowMs) ? 1 : 0;
+}
+
+// 1 when the new values need a new run; otherwise they apply to this one. 0 also for a
+// text that cannot be read (the run keeps its values).
+EMSCRIPTEN_KEEPALIVE int vg_run_follow(int handle, const char* settingsText) {
+    try {
+        return As<MazeRun>(handle)->Follow(SettingsFromText(settingsText)) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t vg_run_seed(int handle) {
+    return As<MazeRun>(handle)->Seed();
+}
+
+EMSCRIPTEN_KEEPALIVE int vg_run_images(int handle) {
+    return As<MazeRun>(handle)->Images();
+}
+
+// ---- Pictures of a link.
+
+// Starts drawing the link's pictures: on the link's size or the screen's, with the link's
+// seed or `seedIfNone`. 0 with vg_last_error() when the link is bad.
+EMSCRIPTEN_KEEPALIVE int vg_link_start(const char* fragment, int screenWidth, int screenHeight,
+                                       std::uint32_t seedIfNone) {
+    try {
+        const LinkOptions options = ParseLink(fragment);
+        const std::int32_t width = options.Width.value_or(screenWidth);
+        const std::int32_t height = options.Height.value_or(screenHeight);
+        auto* picture =
+            new LinkPicture(options, width, height, options.Seed.value_or(seedIfNone));
+        return Handle(picture);
+    } catch (const std::exception& error) {
+        lastError = error.what();
+        return 0;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE int vg_is_picture_link(const char* fragment) {
+    return IsPictureLink(fragment) ? 1 : 0;
+}
+
+// Up to maxSteps steps; 1 when every picture is done.
+EMSCRIPTEN_KEEPALIVE int vg_link_advance(int handle, int maxSteps) {
+    return As<LinkPicture>(handle)->Advance(maxSteps) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE std::uint32_t vg_link_seed(int handle) {
+    return As<LinkPicture>(handle)->Seed();
+}
+
+// ---- Both kinds of surface.
+
+EMSCRIPTEN_KEEPALIVE int vg_surface_width(int handle) {
+    return SurfaceOf(handle)->Raster().Width();
+}
+
+EMSCRIPTEN_KEEPALIVE int vg_surface_height(int handle) {
+    return SurfaceOf(handle)->Raster().Height();
+}
+
+// The box drawn on since the last call: left, top, right, bottom (right <= left: none).
+EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_changed(int handle) {
+    const TRect box = SurfaceOf(handle)->Tracked().TakeChanged();
+    changedBox[0] = box.Left;
+    changedBox[1] = box.Top;
+    changedBox[2] = box.Right;
+    changedBox[3] = box.Bottom;
+    return changedBox;
+}
+
+// The pixels of a box of the surface as RGBA, rows top to bottom; valid until the next call.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_rgba(int handle, int left, int top, int width,
+                                                   int height) {
+    Surface& surface = *SurfaceOf(handle);
+    const RasterCanvas& raster = surface.Raster();
+    surface.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::uint8_t* out = surface.rgba.data();
+    for (int y = top; y < top + height; ++y) {
+        const std::uint8_t* in =
+            raster.Data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width()) +
+                             static_cast<std::size_t>(left)) *
+                                3;
+        for (int x = 0; x < width; ++x) {
+            *out++ = *in++;
+            *out++ = *in++;
+            *out++ = *in++;
+            *out++ = 255;
+        }
+    }
+    return surface.rgba.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void vg_surface_free(int handle) {
+    delete SurfaceOf(handle);
+}
+
+// ---- Closing the saver by moving the mouse.
+
+// A new full-screen run: no anchor recorded yet. The grace count goes on from the run before.
+EMSCRIPTEN_KEEPALIVE void vg_mouse_reset_anchor() {
+    mouseAnchor = MouseAnchor{};
+}
+
+// A close request in saver mode ignores the next mouse moves.
+EMSCRIPTEN_KEEPALIVE void vg_mouse_arm_grace() {
+    mouseGrace.MouseGraceCount = MouseGraceEvents;
+}
+
+// 1 when the move at (x, y) ends the run.
+EMSCRIPTEN_KEEPALIVE int vg_mouse_move(int x, int y, double nowMs) {
+    return MouseMoveCloses(mouseAnchor, mouseGrace, x, y, DaysOf(nowMs)) ? 1 : 0;
+}
+
+}  // extern "C"
