@@ -1,0 +1,99 @@
+// The saver full screen: started by the button, the S key or Test, ended by a key, a
+// mouse button or a mouse movement by the saver's rule.
+"use strict";
+const { test, expect } = require("@playwright/test");
+const { collectErrors } = require("./helpers");
+
+async function openPage(page) {
+  await page.goto("/");
+  await expect(page.locator("body[data-ready]")).toHaveCount(1);
+}
+
+// Full screen, the maze animating on a canvas of the screen's size in device pixels.
+async function expectRunning(page) {
+  const stage = page.locator("#stage");
+  await expect(stage).toBeVisible();
+  await expect.poll(() => page.evaluate(() => document.fullscreenElement && document.fullscreenElement.id))
+    .toBe("stage");
+  await expect.poll(() => page.evaluate(() => Number(document.getElementById("vindelgang").dataset.frames || 0)))
+    .toBeGreaterThan(2);
+  const size = await page.evaluate(() => {
+    const canvas = document.getElementById("vindelgang");
+    const stage = document.getElementById("stage");
+    return { width: canvas.width, height: canvas.height,
+             expected: [Math.round(stage.clientWidth * devicePixelRatio),
+                        Math.round(stage.clientHeight * devicePixelRatio)] };
+  });
+  expect([size.width, size.height]).toEqual(size.expected);
+  expect(await page.evaluate(() => getComputedStyle(document.getElementById("stage")).cursor)).toBe("none");
+}
+
+async function expectEnded(page) {
+  await expect(page.locator("#stage")).toBeHidden();
+  await expect.poll(() => page.evaluate(() => document.fullscreenElement)).toBe(null);
+}
+
+const starts = {
+  button: (page) => page.locator("#start-button").click(),
+  key: async (page) => {
+    await page.locator("#page-title").click();
+    await page.keyboard.press("s");
+  },
+  test: (page) => page.locator("#vg-TestButton").click(),
+};
+
+const ends = {
+  key: (page) => page.keyboard.press("x"),
+  click: (page) => page.mouse.click(400, 300),
+  "right button": (page) => page.mouse.click(400, 300, { button: "right" }),
+  "mouse movement": async (page) => {
+    // The first move records where the pointer is; moves along one axis never close,
+    // however far; 3 pixels away on both axes at once do.
+    await page.mouse.move(200, 200);
+    await page.mouse.move(210, 200);
+    await page.mouse.move(200, 260);
+    await expect(page.locator("#stage")).toBeVisible();
+    await page.mouse.move(203, 203);
+  },
+};
+
+const combinations = [["button", "key"], ["key", "click"], ["test", "mouse movement"],
+                      ["button", "mouse movement"], ["test", "right button"]];
+
+for (const [start, end] of combinations) {
+  test(`the saver starts by ${start} and ends by ${end}`, async ({ page }) => {
+    const errors = collectErrors(page);
+    await openPage(page);
+    await page.mouse.move(5, 5);
+    await starts[start](page);
+    await expectRunning(page);
+    await ends[end](page);
+    await expectEnded(page);
+    expect(errors).toEqual([]);
+  });
+}
+
+test("after a close in saver mode the next five mouse moves are ignored", async ({ page }) => {
+  await openPage(page);
+  await starts.button(page);
+  await expectRunning(page);
+  await page.keyboard.press("x");
+  await expectEnded(page);
+  await starts.button(page);
+  await expectRunning(page);
+  // Five ignored, then one recorded as the anchor, then the closing one.
+  for (let i = 0; i < 6; ++i) {
+    await page.mouse.move(100 + 20 * i, 100 + 20 * i);
+    await expect(page.locator("#stage")).toBeVisible();
+  }
+  await page.mouse.move(300, 300);
+  await expectEnded(page);
+});
+
+test("leaving full screen by the browser's own means ends the saver", async ({ page }) => {
+  await openPage(page);
+  await starts.button(page);
+  await expectRunning(page);
+  await page.evaluate(() => document.exitFullscreen());
+  await expectEnded(page);
+});

@@ -1,0 +1,212 @@
+// The settings: the dialog's pages in both languages, Save and Open of Vindelgang.ini with
+// the desktop's exact text and reading rules, OK and Cancel, colours, the link, Test.
+"use strict";
+const { test, expect } = require("@playwright/test");
+const fs = require("fs");
+const { printSettings, collectErrors } = require("./helpers");
+
+const control = (page, name) => page.locator(`#vg-${name}`);
+
+async function openPage(page) {
+  await page.goto("/");
+  await expect(page.locator("body[data-ready]")).toHaveCount(1);
+}
+
+async function saveText(page) {
+  const [download] = await Promise.all([page.waitForEvent("download"), page.locator("#save-button").click()]);
+  expect(download.suggestedFilename()).toBe("Vindelgang.ini");
+  return fs.readFileSync(await download.path()).toString("latin1");
+}
+
+async function openFile(page, text) {
+  await page.locator("#open-file").setInputFiles({
+    name: "Vindelgang.ini", mimeType: "text/plain", buffer: Buffer.from(text, "latin1") });
+}
+
+async function showTab(page, name) {
+  await control(page, name).click();
+}
+
+test("Save gives the text WriteSettings writes for the defaults", async ({ page }) => {
+  const errors = collectErrors(page);
+  await openPage(page);
+  expect(await saveText(page)).toBe(printSettings());
+  expect(errors).toEqual([]);
+});
+
+test("Save gives the text WriteSettings writes for values edited in the dialog", async ({ page }) => {
+  await openPage(page);
+  await showTab(page, "AboutTabSheet");
+  await control(page, "SprogComboBox").selectOption("Dansk");
+  await showTab(page, "Options1TabSheet");
+  await control(page, "VandretFeltSizeSpinEdit").fill("500");
+  await control(page, "BilledePauseSekSpinEdit").fill("");
+  await control(page, "BilledeBeholdForrigeCheckBox").check();
+  await control(page, "BaggrundsFarveButton-picker").fill("#ff0000");
+  await showTab(page, "Options2TabSheet");
+  await control(page, "VisFarverCheckBox").uncheck();
+  await control(page, "HastighedTrackBar").fill("4");
+  await control(page, "KrumningTrackBar").fill("30");
+  await control(page, "ForgrundVaegButton-picker").fill("#abcdef");
+  expect(await saveText(page)).toBe(printSettings({
+    Sprog: "Dansk", FeltSizeVandret: 100, PauseSek: 0, BeholdForrige: 1, Baggrundsfarve: "clRed",
+    VisFarverNotGraa: 0, Hastighed: 4, Krumning: 30, ForgrundVaeg: "$00EFCDAB" }));
+});
+
+test("OK keeps the values in the browser; Cancel discards the changes", async ({ page }) => {
+  await openPage(page);
+  await control(page, "LodretFeltSizeSpinEdit").fill("9");
+  await control(page, "OKButton").click();
+  await expect(page.locator("#status")).toHaveText("The settings are saved in this browser.");
+  await control(page, "LodretFeltSizeSpinEdit").fill("33");
+  await control(page, "AnnullerButton").click();
+  await expect(page.locator("#status")).toHaveText("The changes are discarded.");
+  await expect(control(page, "LodretFeltSizeSpinEdit")).toHaveValue("9");
+  await page.reload();
+  await expect(control(page, "LodretFeltSizeSpinEdit")).toHaveValue("9");
+  expect(await page.evaluate(() => localStorage.getItem("Vindelgang.ini")))
+    .toBe(printSettings({ FeltSizeLodret: 9 }));
+});
+
+test("Enter presses OK and Esc presses Cancel", async ({ page }) => {
+  await openPage(page);
+  await control(page, "VandretFeltSizeSpinEdit").fill("500");
+  await control(page, "VandretFeltSizeSpinEdit").press("Enter");
+  await expect(page.locator("#status")).toHaveText("The settings are saved in this browser.");
+  await expect(control(page, "VandretFeltSizeSpinEdit")).toHaveValue("100");
+  await control(page, "VaegTykkelseSpinEdit").fill("7");
+  await control(page, "VaegTykkelseSpinEdit").press("Escape");
+  await expect(page.locator("#status")).toHaveText("The changes are discarded.");
+  await expect(control(page, "VaegTykkelseSpinEdit")).toHaveValue("2");
+});
+
+test("Open reads a file by the saver's rules and OK keeps the lines it does not write", async ({ page }) => {
+  await openPage(page);
+  const file = "; kept as it is\r\n[Vindelgang]\r\nMonitorTurnOffExit=1\r\nSprog=dansk\r\n" +
+               "FeltSizeVandret=0x7\r\nPauseSek=75\r\nFarveStep=0\r\nHastighed=9\r\nBaggrundsfarve=CLRED\r\n" +
+               "Krumning= 12 \r\n";
+  await openFile(page, file);
+  await expect(page.locator("#status")).toHaveText("Vindelgang.ini er læst. Ok gemmer indstillingerne.");
+  await expect(control(page, "Options1TabSheet")).toHaveText("Indstillinger 1");
+  await expect(control(page, "VandretFeltSizeSpinEdit")).toHaveValue("7");
+  await expect(control(page, "BilledePauseSekSpinEdit")).toHaveValue("60");
+  await expect(control(page, "SkrivebordsFarveCheckBox")).not.toBeChecked();
+  await expect(control(page, "BaggrundsFarveShape")).toHaveCSS("background-color", "rgb(255, 0, 0)");
+  await showTab(page, "Options2TabSheet");
+  await expect(control(page, "FarveStepTrackBar")).toHaveValue("1");
+  await expect(control(page, "HastighedTrackBar")).toHaveValue("6");
+  await expect(control(page, "KrumningTrackBar")).toHaveValue("12");
+  await control(page, "OKButton").click();
+  await expect(page.locator("#status")).toHaveText("Indstillingerne er gemt i denne browser.");
+  const stored = await page.evaluate(() => localStorage.getItem("Vindelgang.ini"));
+  expect(stored.startsWith("; kept as it is\r\n[Vindelgang]\r\nMonitorTurnOffExit=1\r\nSprog=Dansk\r\n")).toBe(true);
+  expect(stored).toContain("\r\nPauseSek=60\r\n");
+  expect(stored).toContain("\r\nFarveStep=1\r\n");
+  expect(stored).toContain("\r\nBaggrundsfarve=clRed\r\n");
+});
+
+test("Open reports a colour that is no colour with the desktop's message", async ({ page }) => {
+  await openPage(page);
+  await openFile(page, "[Vindelgang]\r\nSprog=English\r\nPauseSek=20\r\nBaggrundsfarve=red\r\nFeltSizeVandret=4\r\n");
+  await expect(page.locator("#message")).toBeVisible();
+  await expect(page.locator("#message-title")).toHaveText("Vindelgang");
+  await expect(page.locator("#message-text")).toHaveText("'red' is not a valid integer value.");
+  await page.locator("#message-ok").click();
+  await expect(page.locator("#message")).toBeHidden();
+  // The rest of the first activation is skipped: the designed Danish captions and values.
+  await expect(control(page, "Options1TabSheet")).toHaveText("Indstillinger 1");
+  await expect(control(page, "BilledePauseSekSpinEdit")).toHaveValue("10");
+  await expect(control(page, "VandretFeltSizeSpinEdit")).toHaveValue("10");
+});
+
+test("both languages, and back", async ({ page }) => {
+  await openPage(page);
+  const english = { Options1TabSheet: "Settings 1", Options2TabSheet: "Settings 2", AboutTabSheet: "About",
+                    OKButton: "Ok", AnnullerButton: "Cancel", TestButton: "Test",
+                    "BilledePauseGroupBox-caption": "Pause between images",
+                    BilledePauseMinLabel: "Minuts:", VaegTykkelseLabel: "Border thickness" };
+  const danish = { Options1TabSheet: "Indstillinger 1", Options2TabSheet: "Indstillinger 2", AboutTabSheet: "Om",
+                   OKButton: "Ok", AnnullerButton: "Annuller", TestButton: "Test",
+                   "BilledePauseGroupBox-caption": "Pause mellem billeder",
+                   BilledePauseMinLabel: "Minutter:", VaegTykkelseLabel: "Væg tykkelse" };
+  const expectCaptions = async (captions) => {
+    for (const [name, text] of Object.entries(captions)) await expect(control(page, name)).toHaveText(text);
+  };
+  await expectCaptions(english);
+  await expect(control(page, "AnnullerButton")).toHaveAttribute("accesskey", "c");
+  await expect(page.locator("html")).toHaveAttribute("lang", "en");
+  await showTab(page, "AboutTabSheet");
+  await control(page, "SprogComboBox").selectOption("Dansk");
+  await expectCaptions(danish);
+  await expect(control(page, "AnnullerButton")).toHaveAttribute("accesskey", "a");
+  await expect(page.locator("html")).toHaveAttribute("lang", "da");
+  await expect(page.locator("#save-button")).toHaveText("Gem Vindelgang.ini");
+  await expect(control(page, "SkaermeComboBox").locator("option").first()).toHaveText("En labyrint på hver skærm");
+  await control(page, "SprogComboBox").selectOption("English");
+  await expectCaptions(english);
+  await expect(control(page, "SprogComboBox").locator("option")).toHaveText(["Dansk", "English"]);
+});
+
+test("colours: the picker sets a colour at once; the desktop colour box", async ({ page }) => {
+  await openPage(page);
+  await control(page, "SkrivebordsFarveCheckBox").check();
+  await expect(control(page, "BaggrundsFarveShape")).toHaveCSS("background-color", "rgb(58, 110, 165)");
+  await control(page, "BaggrundsFarveButton-picker").fill("#102030");
+  await expect(control(page, "SkrivebordsFarveCheckBox")).not.toBeChecked();
+  await expect(control(page, "BaggrundsFarveShape")).toHaveCSS("background-color", "rgb(16, 32, 48)");
+  await expect(control(page, "BaggrundsFarveShape")).toHaveAttribute("aria-label", "Background: #102030");
+  // Clearing the box by hand leaves the colour as it is.
+  await control(page, "SkrivebordsFarveCheckBox").check();
+  await control(page, "SkrivebordsFarveCheckBox").uncheck();
+  expect(await saveText(page)).toContain("\r\nBaggrundsfarve=clBackground\r\n");
+  await control(page, "SolveFarveButton-picker").fill("#00ff00");
+  await expect(control(page, "SolveFarveShape")).toHaveCSS("background-color", "rgb(0, 255, 0)");
+});
+
+test("the link carries the seed and the settings, and opening it draws the maze", async ({ page }) => {
+  await openPage(page);
+  await control(page, "VandretFeltSizeSpinEdit").fill("3");
+  await control(page, "VaegTykkelseSpinEdit").fill("1");
+  await expect.poll(() => page.evaluate(() => Number(document.getElementById("preview").dataset.frames || 0)))
+    .toBeGreaterThan(0);
+  await page.locator("#link-button").click();
+  const link = await page.locator("#status a").getAttribute("href");
+  expect(link).toMatch(/#seed=\d+&size=\d+x\d+(&depth=\d+)?(&images=\d+)?&FeltSizeVandret=3&VaegTykkelse=1$/);
+  await page.goto(link);
+  await expect(page.locator("canvas#vindelgang[data-done]")).toHaveCount(1);
+});
+
+// Most of the screen is still background at the start of a maze.
+async function backgroundShare(page, rgb) {
+  return page.evaluate((rgb) => {
+    const canvas = document.getElementById("vindelgang");
+    const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+    let same = 0;
+    let all = 0;
+    for (let y = 5; y < canvas.height; y += 37) {
+      for (let x = 5; x < canvas.width; x += 41) {
+        const i = (y * canvas.width + x) * 4;
+        ++all;
+        if (data[i] === rgb[0] && data[i + 1] === rgb[1] && data[i + 2] === rgb[2]) ++same;
+      }
+    }
+    return same / all;
+  }, rgb);
+}
+
+test("Test runs with the dialog's values, the start button with the stored ones", async ({ page }) => {
+  await openPage(page);
+  await control(page, "BaggrundsFarveButton-picker").fill("#ff0000");
+  await control(page, "TestButton").click();
+  await expect(page.locator("#stage[data-mode=test]")).toBeVisible();
+  await expect.poll(() => page.evaluate(() => Number(document.getElementById("vindelgang").dataset.frames || 0)))
+    .toBeGreaterThan(0);
+  expect(await backgroundShare(page, [255, 0, 0])).toBeGreaterThan(0.5);
+  await page.keyboard.press("x");
+  await expect(page.locator("#stage")).toBeHidden();
+  await page.locator("#start-button").click();
+  await expect(page.locator("#stage[data-mode=saver]")).toBeVisible();
+  await expect.poll(() => page.evaluate(() => Number(document.getElementById("vindelgang").dataset.frames || 0)))
+    .toBeGreaterThan(0);
+  expect(await backgroundShare(page, [0, 0, 0])).toBeGreaterThan(0.5);
+});
