@@ -233,6 +233,30 @@
     return key;
   }
 
+  // Alt and the underlined letter press a button or tick a box, as in the desktop dialog.
+  // The page does this itself rather than through access keys, whose modifiers differ
+  // from browser to browser.
+  function setAccelerator(node, key) {
+    if (key) {
+      node.dataset.accelerator = key;
+      node.setAttribute("aria-keyshortcuts", "Alt+" + key.toUpperCase());
+    } else {
+      delete node.dataset.accelerator;
+      node.removeAttribute("aria-keyshortcuts");
+    }
+  }
+
+  function acceleratorKey(event) {
+    if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1 || saver.active) return;
+    const key = event.key.toLowerCase();
+    const target = [...document.querySelectorAll("[data-accelerator]")].find((node) =>
+      node.dataset.accelerator === key && !node.disabled && node.getClientRects().length > 0);
+    if (!target || el("message").open) return;
+    event.preventDefault();
+    target.focus();
+    target.click();
+  }
+
   function plainCaption(caption) {
     return caption.replace(/&(.)/g, "$1");
   }
@@ -245,8 +269,7 @@
     el("start-hint").textContent = pageText("StartHint");
     for (const [id, name] of [["start-button", "StartButton"], ["save-button", "SaveButton"],
                               ["open-button", "OpenButton"], ["link-button", "LinkButton"]]) {
-      const key = setMnemonicText(el(id), pageText(name));
-      if (key) el(id).accessKey = key; else el(id).removeAttribute("accesskey");
+      setAccelerator(el(id), setMnemonicText(el(id), pageText(name)));
     }
   }
 
@@ -532,9 +555,8 @@
     const node = captions[id];
     if (!node) return;
     const key = setMnemonicText(node, text);
-    const target = nodes[id];
-    if (c.kind === "Button" || c.kind === "CheckBox") {
-      if (key) target.accessKey = key; else target.removeAttribute("accesskey");
+    if (c.kind === "Button" || c.kind === "CheckBox" || c.kind === "TabSheet") {
+      setAccelerator(nodes[id], key);
     }
     // A colour swatch is named after its button.
     for (const other of tables.controls) {
@@ -980,6 +1002,7 @@
     });
     el("link-button").addEventListener("click", copyLink);
     document.addEventListener("keydown", startKey);
+    document.addEventListener("keydown", acceleratorKey);
     listenToSaver();
     openDialog(storedSettings());
     document.body.dataset.ready = "";

@@ -133,12 +133,12 @@ test("both languages, and back", async ({ page }) => {
     for (const [name, text] of Object.entries(captions)) await expect(control(page, name)).toHaveText(text);
   };
   await expectCaptions(english);
-  await expect(control(page, "AnnullerButton")).toHaveAttribute("accesskey", "c");
+  await expect(control(page, "AnnullerButton")).toHaveAttribute("aria-keyshortcuts", "Alt+C");
   await expect(page.locator("html")).toHaveAttribute("lang", "en");
   await showTab(page, "AboutTabSheet");
   await control(page, "SprogComboBox").selectOption("Dansk");
   await expectCaptions(danish);
-  await expect(control(page, "AnnullerButton")).toHaveAttribute("accesskey", "a");
+  await expect(control(page, "AnnullerButton")).toHaveAttribute("aria-keyshortcuts", "Alt+A");
   await expect(page.locator("html")).toHaveAttribute("lang", "da");
   await expect(page.locator("#save-button")).toHaveText("Gem Vindelgang.ini");
   await expect(control(page, "SkaermeComboBox").locator("option").first()).toHaveText("En labyrint på hver skærm");
