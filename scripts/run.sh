@@ -4,6 +4,7 @@
 #
 #   scripts/run.sh [seconds]             the native Linux saver, vindelgang
 #   scripts/run.sh --windows [seconds]   the Windows saver, Vindelgang.scr /s, under Wine
+#   scripts/run.sh --web [port]          the browser page, built and served on localhost
 #
 # With a display ($DISPLAY set) the saver runs there: vindelgang in a window of its own
 # (q, Esc or closing the window ends it), Vindelgang.scr full screen until a key, a click or
@@ -15,6 +16,11 @@
 # (default 77).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --web ]; then
+    shift
+    exec scripts/web.sh "$@"
+fi
 
 windows=0
 if [ "${1:-}" = --windows ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test from a clean clone: installs what is missing, builds all presets,
-# runs the native tests (also under AddressSanitizer and UndefinedBehaviorSanitizer)
-# and the Windows integration tests under Wine (one monitor, then two and three).
+# runs the native tests (also under AddressSanitizer and UndefinedBehaviorSanitizer),
+# the browser page's tests in headless Chromium, and the Windows integration tests under
+# Wine (one monitor, then two and three).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,10 @@ echo "== native tests" >&2
 ctest --preset linux -j2 || status=1
 echo "== native tests under sanitizers" >&2
 ctest --preset linux-sanitize -j2 || status=1
+if [ -x scripts/test-web.sh ]; then
+    echo "== browser tests in Chromium" >&2
+    scripts/test-web.sh || status=1
+fi
 # The short Windows soak (the native one is a ctest test) and the several-monitor runs go
 # first, so that the Windows tests' count closes the output.
 if [ -x scripts/soak.sh ]; then
