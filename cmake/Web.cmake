@@ -3,7 +3,7 @@
 add_subdirectory(platform)
 add_subdirectory(config)
 add_subdirectory(engine)
-add_subdirectory(saver)
+add_subdirectory(mazerun)
 add_subdirectory(setup)
 add_subdirectory(tools)
 add_subdirectory(web)

@@ -3,9 +3,9 @@
 #include "config/Globals.h"
 #include "platform/SystemMessages.h"
 #include "saver/MessageFilter.h"
-#include "saver/PauseGate.h"
-#include "saver/SolidFill.h"
-#include "saver/Speed.h"
+#include "mazerun/PauseGate.h"
+#include "mazerun/SolidFill.h"
+#include "mazerun/Speed.h"
 
 namespace vg {
 

@@ -18,10 +18,10 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "saver/CloseDecision.h"
-#include "saver/DamageCanvas.h"
-#include "saver/ImageEngine.h"
-#include "saver/MonitorLayout.h"
-#include "saver/MouseMove.h"
+#include "platform/DamageCanvas.h"
+#include "mazerun/ImageEngine.h"
+#include "mazerun/MonitorLayout.h"
+#include "mazerun/MouseMove.h"
 
 namespace vg {
 

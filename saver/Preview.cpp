@@ -1,8 +1,8 @@
 #include "saver/Preview.h"
 
-#include "saver/PauseGate.h"
+#include "mazerun/PauseGate.h"
 #include "saver/PreviewCredit.h"
-#include "saver/SolidFill.h"
+#include "mazerun/SolidFill.h"
 
 namespace vg {
 

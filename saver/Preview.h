@@ -7,7 +7,7 @@
 #include "config/Settings.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
-#include "saver/ImageEngine.h"
+#include "mazerun/ImageEngine.h"
 
 namespace vg {
 

@@ -4,15 +4,6 @@
 
 namespace vg {
 
-std::string SystemLibraryPath(std::string_view systemDirectory, std::string_view fileName) {
-    std::string path(systemDirectory);
-    if (!path.empty() && path.back() != '\\') {
-        path += '\\';
-    }
-    path += fileName;
-    return path;
-}
-
 void RunChangePassword(PasswordChangeService& service, const std::string& param2) {
     if (!service.LoadLibrary()) {
         return;

@@ -1,16 +1,11 @@
-// The parts of the program entry that do not depend on the window system: where
-// system libraries are loaded from, and the password-change mode.
+// The part of the program entry that does not depend on the window system: the
+// password-change mode.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace vg {
-
-// The system directory as GetSystemDirectoryA gives it, a "\" appended unless it
-// is empty or ends in one, then the file name.
-std::string SystemLibraryPath(std::string_view systemDirectory, std::string_view fileName);
 
 // The system's screen-saver password-change service ("PwdChangePasswordA" in MPR.DLL).
 class PasswordChangeService {

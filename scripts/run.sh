@@ -29,7 +29,7 @@ if [ "${1:-}" = --windows ]; then
 fi
 seconds=${1:-8}
 shot=${VG_SHOT:-build/run-screenshot.png}
-hack=build/linux/saver/x11/vindelgang
+hack=build/linux/hack/x11/vindelgang
 scr=${VG_SCR:-build/mingw-x64/saver/win32/Vindelgang.scr}
 if [ "${VG_SKIP_BUILD:-0}" != 1 ]; then
     scripts/install-deps.sh

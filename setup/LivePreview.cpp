@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "engine/Random.h"
-#include "saver/SolidFill.h"
-#include "saver/Speed.h"
+#include "mazerun/SolidFill.h"
+#include "mazerun/Speed.h"
 
 namespace vg {
 

@@ -1,6 +1,6 @@
 #include "platform/win32/SystemServices.h"
 
-#include "saver/ProgramEntry.h"
+#include "platform/LibraryPath.h"
 
 namespace vg::win32 {
 

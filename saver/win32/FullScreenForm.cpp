@@ -5,8 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/SystemServices.h"
-#include "saver/ImageEngine.h"
-#include "saver/MazeEngine.h"
+#include "mazerun/ImageEngine.h"
+#include "mazerun/MazeEngine.h"
 
 namespace vg::win32 {
 

@@ -8,8 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Form.h"
-#include "saver/ImageEngine.h"
-#include "saver/MazeEngine.h"
+#include "mazerun/ImageEngine.h"
+#include "mazerun/MazeEngine.h"
 #include "saver/Preview.h"
 
 namespace vg::win32 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "saver/ImageEngine.h"
+#include "mazerun/ImageEngine.h"
 
 namespace vg::testing {
 

@@ -15,8 +15,8 @@
 #include "platform/RasterCanvas.h"
 #include "platform/SystemMessages.h"
 #include "saver/FullScreen.h"
-#include "saver/MazeEngine.h"
-#include "saver/SolidFill.h"
+#include "mazerun/MazeEngine.h"
+#include "mazerun/SolidFill.h"
 
 namespace vg {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "saver/SolidFill.h"
+#include "mazerun/SolidFill.h"
 #include "setup/LivePreview.h"
 
 namespace vg {

@@ -1,0 +1,185 @@
+#include "hack/HackOptions.h"
+
+#include <charconv>
+
+namespace vg {
+
+namespace {
+
+// Flags of the daemons and of the X toolkit that mean nothing here; accepted so that
+// a command line written for another hack still starts this one.
+constexpr std::string_view IgnoredFlags[] = {"mono", "install", "noinstall", "window",
+                                             "pair", "no-fps",  "sync",      "no-sync"};
+constexpr std::string_view IgnoredFlagsWithValue[] = {"visual",     "geometry",   "bg",  "fg",
+                                                      "background", "foreground", "xrm", "name"};
+
+bool IsOneOf(std::string_view name, const auto& names) {
+    for (std::string_view n : names) {
+        if (n == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename T>
+std::optional<T> ParseDecimal(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.front() == '-' || text.front() == '+') {
+        return std::nullopt;
+    }
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseWindowId(std::string_view text) {
+    std::uint32_t value = 0;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (hex) {
+        const std::string_view digits = text.substr(2);
+        const char* end = digits.data() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+        if (error != std::errc() || stop != end || digits.front() == '-' || digits.front() == '+') {
+            return std::nullopt;
+        }
+    } else if (const auto decimal = ParseDecimal<std::uint32_t>(text)) {
+        value = *decimal;
+    } else {
+        return std::nullopt;
+    }
+    if (value == 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+HackOptions ParseHackOptions(const std::vector<std::string>& arguments) {
+    HackOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string_view name = argument;
+        if (name.size() < 2 || name[0] != '-') {
+            throw HackUsageError("unexpected argument '" + argument + "'");
+        }
+        name.remove_prefix(name.starts_with("--") ? 2 : 1);
+        std::optional<std::string> inlineValue;
+        if (const auto equals = name.find('='); equals != std::string_view::npos) {
+            inlineValue = std::string(name.substr(equals + 1));
+            name = name.substr(0, equals);
+        }
+        const std::string flag = "--" + std::string(name);
+        auto value = [&]() -> std::string {
+            if (inlineValue) {
+                return *inlineValue;
+            }
+            if (i + 1 >= arguments.size()) {
+                throw HackUsageError(flag + " needs a value");
+            }
+            return arguments[++i];
+        };
+        auto noValue = [&] {
+            if (inlineValue) {
+                throw HackUsageError(flag + " takes no value");
+            }
+        };
+        if (name == "root") {
+            noValue();
+            options.Root = true;
+        } else if (name == "window-id") {
+            const std::string text = value();
+            options.WindowId = ParseWindowId(text);
+            if (!options.WindowId) {
+                throw HackUsageError("--window-id: '" + text + "' is not a window id");
+            }
+        } else if (name == "fullscreen") {
+            noValue();
+            options.FullScreen = true;
+        } else if (name == "settings") {
+            options.SettingsFile = value();
+            if (options.SettingsFile.empty()) {
+                throw HackUsageError("--settings needs a file name");
+            }
+        } else if (name == "seed") {
+            const std::string text = value();
+            options.Seed = ParseDecimal<std::uint32_t>(text);
+            if (!options.Seed) {
+                throw HackUsageError("--seed: '" + text + "' is not a number from 0 to 4294967295");
+            }
+        } else if (name == "steps") {
+            const std::string text = value();
+            options.Steps = ParseDecimal<std::int64_t>(text);
+            if (!options.Steps) {
+                throw HackUsageError("--steps: '" + text + "' is not a number of steps");
+            }
+        } else if (name == "fps") {
+            noValue();
+            options.Fps = true;
+        } else if (name == "display") {
+            options.Display = value();
+        } else if (name == "help" || name == "h") {
+            options.Help = true;
+        } else if (name == "version") {
+            options.Version = true;
+        } else if (IsOneOf(name, IgnoredFlags)) {
+            noValue();
+        } else if (IsOneOf(name, IgnoredFlagsWithValue)) {
+            value();
+        } else {
+            throw HackUsageError("unknown option '" + argument + "'");
+        }
+    }
+    return options;
+}
+
+HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screensaverWindow) {
+    // A plain number rather than an optional: GCC 12 sees the optional's value as
+    // possibly uninitialised here.
+    std::uint32_t fromEnvironment = 0;
+    if (screensaverWindow != nullptr) {
+        fromEnvironment = ParseWindowId(screensaverWindow).value_or(0);
+    }
+    if (options.WindowId) {
+        return {HackTarget::ForeignWindow, *options.WindowId};
+    }
+    if (options.Root) {
+        if (fromEnvironment != 0) {
+            return {HackTarget::ForeignWindow, fromEnvironment};
+        }
+        return {HackTarget::RootWindow, 0};
+    }
+    if (options.FullScreen) {
+        return {HackTarget::FullScreen, 0};
+    }
+    if (fromEnvironment != 0) {
+        return {HackTarget::ForeignWindow, fromEnvironment};
+    }
+    return {HackTarget::OwnWindow, 0};
+}
+
+std::string HackUsage() {
+    return "Usage: vindelgang [--root | --window-id ID | --fullscreen] [--settings FILE]\n"
+           "                  [--seed N] [--steps N] [--fps] [--display NAME] [--help] "
+           "[--version]\n"
+           "\n"
+           "Draws mazes: in the window of a screen-saver daemon (--root, with the window in\n"
+           "XSCREENSAVER_WINDOW), in another program's window (--window-id), in a window of its\n"
+           "own (no flag; q or Esc ends it) or full screen over every monitor (--fullscreen; a\n"
+           "key, a button or moving the mouse ends it).\n"
+           "\n"
+           "  --settings FILE  read FILE instead of\n"
+           "                   ${XDG_CONFIG_HOME:-$HOME/.config}/vindelgang/Vindelgang.ini\n"
+           "  --seed N         start the random generator at N (0 to 4294967295)\n"
+           "  --steps N        stop the first maze after N steps (to compare with "
+           "vindelgang-render)\n"
+           "  --fps            show frames per second and load in the lower left corner\n"
+           "\n"
+           "Change the settings with vindelgang-settings.\n";
+}
+
+}  // namespace vg

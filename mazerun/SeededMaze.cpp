@@ -1,0 +1,42 @@
+#include "mazerun/SeededMaze.h"
+
+#include "engine/Labyrint.h"
+#include "engine/Random.h"
+
+namespace vg {
+
+SeededMaze::SeededMaze(const TSettings& settings, std::uint32_t seed, std::int32_t bitsPerPixel)
+    : maze_(std::make_unique<TMaze>(settings)), seed_(seed), bitsPerPixel_(bitsPerPixel) {}
+
+SeededMaze::~SeededMaze() = default;
+
+void SeededMaze::BeginImageSequence() {
+    maze_->BeginImageSequence(seed_, bitsPerPixel_);
+}
+
+void SeededMaze::BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
+    maze_->BeginImage(canvas, width, height);
+}
+
+void SeededMaze::StepImage(Canvas& canvas) {
+    maze_->StepImage(canvas);
+}
+
+bool SeededMaze::IsImageDone() {
+    return maze_->IsImageDone();
+}
+
+std::vector<std::uint32_t> MazeSeeds(std::optional<std::uint32_t> seed, std::size_t count) {
+    if (seed) {
+        SetRandomState(*seed);
+    } else {
+        Randomize();
+    }
+    std::vector<std::uint32_t> seeds;
+    for (std::size_t i = 0; i < count; ++i) {
+        seeds.push_back(NextMazeSeed());
+    }
+    return seeds;
+}
+
+}  // namespace vg
