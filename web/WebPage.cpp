@@ -250,6 +250,7 @@ class MazeRun final : public Surface {
     }
     // The images begun so far: the one drawn now is the last of a link's images.
     std::int32_t Images() const { return images_; }
+    bool ImageDone() { return scene_.Mazes().front()->Engine.IsImageDone(); }
     bool Animating(double nowMs) const { return scene_.Animating(DaysOf(nowMs)); }
     // New values: true when they draw another picture or pace (the page then starts a new
     // run); otherwise they apply from now on.
@@ -467,6 +468,11 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t vg_run_seed(int handle) {
 
 EMSCRIPTEN_KEEPALIVE int vg_run_images(int handle) {
     return As<MazeRun>(handle)->Images();
+}
+
+// 1 while the last image begun is finished (the run pauses or has stopped).
+EMSCRIPTEN_KEEPALIVE int vg_run_image_done(int handle) {
+    return As<MazeRun>(handle)->ImageDone() ? 1 : 0;
 }
 
 // ---- Pictures of a link.

@@ -173,7 +173,11 @@
       const { first, count } = this.pacer.takeTicks(now);
       if (count > 0) M._vg_run_ticks(this.handle, count, first);
       if (this.pacer.takeFrame(now) && present(this.handle, this.context)) {
-        this.canvas.dataset.frames = String(++this.frames);
+        // What the canvas shows, for whoever looks from outside (the tests).
+        const data = this.canvas.dataset;
+        data.frames = String(++this.frames);
+        data.images = String(this.images());
+        if (M._vg_run_image_done(this.handle)) data.imageDone = ""; else delete data.imageDone;
       }
     }
     // True when the new values need a new run.

@@ -32,6 +32,29 @@ test("the page loads with no console error and the preview animates", async ({ p
   expect(errors).toEqual([]);
 });
 
+test("nothing is drawn while the page is hidden", async ({ page }) => {
+  await openPage(page);
+  const frames = () => page.evaluate(() => Number(document.getElementById("preview").dataset.frames || 0));
+  await expect.poll(frames).toBeGreaterThan(1);
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { value: hidden, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  // Whatever frame was on its way has come; from then on, twenty animation frames later,
+  // not one more picture.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
+  const before = await frames();
+  await page.evaluate(() => new Promise((done) => {
+    let left = 20;
+    const next = () => (--left > 0 ? requestAnimationFrame(next) : done());
+    requestAnimationFrame(next);
+  }));
+  expect(await frames()).toBe(before);
+  await setHidden(false);
+  await expect.poll(frames).toBeGreaterThan(before);
+});
+
 test("the preview follows the dialog's values", async ({ page }) => {
   await openPage(page);
   await page.locator("#vg-Options2TabSheet").click();

@@ -3,7 +3,7 @@
 "use strict";
 const { test, expect } = require("@playwright/test");
 const fs = require("fs");
-const { printSettings, collectErrors } = require("./helpers");
+const { printSettings, collectErrors, canvasRgb, firstDifference } = require("./helpers");
 
 const control = (page, name) => page.locator(`#vg-${name}`);
 
@@ -174,6 +174,28 @@ test("the link carries the seed and the settings, and opening it draws the maze"
   expect(link).toMatch(/#seed=\d+&size=\d+x\d+(&depth=\d+)?(&images=\d+)?&FeltSizeVandret=3&VaegTykkelse=1$/);
   await page.goto(link);
   await expect(page.locator("canvas#vindelgang[data-done]")).toHaveCount(1);
+});
+
+test("the link draws the very maze the preview shows", async ({ page, context }) => {
+  await openPage(page);
+  // A long pause after the image, so the preview holds still while it is compared.
+  await control(page, "BilledePauseMinSpinEdit").fill("60");
+  await control(page, "VandretFeltSizeSpinEdit").fill("2");
+  await control(page, "LodretFeltSizeSpinEdit").fill("3");
+  await control(page, "VaegTykkelseSpinEdit").fill("1");
+  await showTab(page, "Options2TabSheet");
+  await control(page, "HastighedTrackBar").fill("6");
+  await control(page, "KrumningTrackBar").fill("11");
+  await expect(page.locator("#preview[data-image-done][data-images='1']")).toHaveCount(1);
+  await page.locator("#link-button").click();
+  const link = await page.locator("#status a").getAttribute("href");
+  const shown = await canvasRgb(page, "#preview");
+  const other = await context.newPage();
+  await other.goto(link);
+  await expect(other.locator("canvas#vindelgang[data-done]")).toHaveCount(1);
+  const drawn = await canvasRgb(other, "#vindelgang");
+  expect(drawn.equals(shown), firstDifference(drawn, shown, await other.evaluate(
+    () => document.getElementById("vindelgang").width))).toBe(true);
 });
 
 // Most of the screen is still background at the start of a maze.
