@@ -776,6 +776,7 @@
     wakeLock: null,
     focus: null,
     resize: null,
+    runs: 0,
   };
 
   function stageSize() {
@@ -829,10 +830,20 @@
     stage.classList.add("saving");
     document.body.classList.add("saving");
     stage.dataset.mode = test ? "test" : "saver";
-    if (stage.requestFullscreen) {
-      stage.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
-    }
     stage.focus({ preventScroll: true });
+    // The first maze begins once the page is full screen (or could not be), so that it
+    // does not begin twice, on the window's size and then on the screen's.
+    const entered = stage.requestFullscreen
+      ? stage.requestFullscreen({ navigationUI: "hide" }).catch(() => {})
+      : Promise.resolve();
+    const run = ++saver.runs;
+    entered.then(() => {
+      if (saver.active && saver.runs === run) observeStage(stage);
+    });
+    holdScreenAwake();
+  }
+
+  function observeStage(stage) {
     if ("ResizeObserver" in window) {
       saver.resize = new ResizeObserver((entries) => {
         const entry = entries[entries.length - 1];
@@ -848,7 +859,6 @@
     } else {
       fitSaver(...stageSize());
     }
-    holdScreenAwake();
   }
 
   // A key, a button or a mouse movement asks to close; with no password service in a
