@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, what the browser page's build and tests need and is missing:
-# Debian's Emscripten (the compiler and its prebuilt libraries, nothing downloaded at
-# build time) and Debian's Chromium for the tests. Idempotent.
+# Installs, with apt-get, what the browser page's build needs and is missing: CMake, Ninja
+# and Debian's Emscripten (the compiler with its prebuilt libraries, so nothing is
+# downloaded at build time; it brings Node.js). With --tests also Debian's Chromium and
+# npm, for the browser tests. Idempotent.
+#
+#   scripts/install-web-deps.sh [--tests]
 set -euo pipefail
 
-packages=(emscripten chromium)
+packages=(cmake ninja-build emscripten)
+if [ "${1:-}" = --tests ]; then
+    packages+=(chromium)
+    command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -17,8 +24,4 @@ if ((${#missing[@]})); then
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
-fi
-if ! command -v node >/dev/null; then
-    echo "Node.js is needed (node and npm on PATH)" >&2
-    exit 1
 fi

@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-web-deps.sh
+scripts/install-deps.sh
+scripts/install-web-deps.sh --tests
 if [ "${VG_SKIP_BUILD:-0}" != 1 ]; then
     cmake --preset linux >/dev/null
     cmake --build --preset linux --target vindelgang-render
