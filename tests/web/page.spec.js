@@ -5,6 +5,7 @@ const { test, expect } = require("@playwright/test");
 const fs = require("fs");
 const path = require("path");
 const zlib = require("zlib");
+const { pathToFileURL } = require("url");
 const { site, collectErrors } = require("./helpers");
 
 async function openPage(page) {
@@ -29,6 +30,20 @@ test("the page loads with no console error and the preview animates", async ({ p
             Math.round(rect.height * devicePixelRatio)];
   });
   expect(size.slice(0, 2)).toEqual(size.slice(2));
+  expect(errors).toEqual([]);
+});
+
+test("the page as one file opened from disk works as served", async ({ page }) => {
+  const errors = collectErrors(page);
+  await page.goto(pathToFileURL(path.join(site, "vindelgang.html")).href);
+  await expect(page.locator("body[data-ready]")).toHaveCount(1);
+  await expect(page.locator("#vg-Options1TabSheet")).toHaveText("Settings 1");
+  await expect.poll(() => page.evaluate(() => Number(document.getElementById("preview").dataset.frames || 0)))
+    .toBeGreaterThan(1);
+  await page.locator("#vg-VaegTykkelseSpinEdit").fill("5");
+  await page.locator("#vg-OKButton").click();
+  await page.reload();
+  await expect(page.locator("#vg-VaegTykkelseSpinEdit")).toHaveValue("5");
   expect(errors).toEqual([]);
 });
 
