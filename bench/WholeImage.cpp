@@ -42,7 +42,8 @@ Result RunImage(int width, int height) {
     // FNV-1a over the pixels: both builds must draw the same picture.
     std::uint32_t hash = 2166136261u;
     const std::uint8_t* data = canvas.Data();
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
+    const std::size_t bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
     for (std::size_t i = 0; i < bytes; ++i) {
         hash = (hash ^ data[i]) * 16777619u;
     }

@@ -155,7 +155,8 @@ void Render(const RenderOptions& options, std::ostream& log, bool showProgress) 
     Progress progress(log, showProgress, options.images);
     EngineStats stats;
     for (;;) {
-        const auto start = options.stats ? EngineStats::Clock::now() : EngineStats::Clock::time_point{};
+        const auto start =
+            options.stats ? EngineStats::Clock::now() : EngineStats::Clock::time_point{};
         const RenderSequence::Action action = sequence.Next();
         if (action == RenderSequence::Action::Finished) {
             break;

@@ -25,8 +25,7 @@ class RenderSequence {
     // `stepLimit` stops the last image after that many steps. Settings and canvas must
     // outlive the sequence.
     RenderSequence(const TSettings& settings, Canvas& canvas, std::int32_t width,
-                   std::int32_t height, std::int32_t images,
-                   std::optional<std::int64_t> stepLimit);
+                   std::int32_t height, std::int32_t images, std::optional<std::int64_t> stepLimit);
 
     // The canvas filled with Baggrundsfarve, the image sequence begun with the maze's
     // generator seeded with `seed`, the palette chosen for `bitsPerPixel`.

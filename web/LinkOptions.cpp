@@ -41,9 +41,12 @@ std::int64_t Number(std::string_view name, std::string_view text, std::int64_t m
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -81,8 +84,8 @@ std::string PercentEncode(std::string_view text) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                           (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_' ||
-                           u == '~' || u == '$';
+                           (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_' || u == '~' ||
+                           u == '$';
         if (plain) {
             out.push_back(c);
         } else {
@@ -105,8 +108,9 @@ LinkOptions ParseLink(std::string_view fragment) {
         }
         const std::size_t equals = part.find('=');
         const std::string name = PercentDecode(part.substr(0, equals));
-        const std::string value =
-            equals == std::string_view::npos ? std::string() : PercentDecode(part.substr(equals + 1));
+        const std::string value = equals == std::string_view::npos
+                                      ? std::string()
+                                      : PercentDecode(part.substr(equals + 1));
         if (name.empty()) {
             throw LinkError("'" + std::string(part) + "' names nothing");
         }
@@ -174,8 +178,8 @@ std::string MakeLinkFragment(std::uint32_t seed, std::int32_t width, std::int32_
     WriteSettingsInto(defaults, TSettings{});
     IniFile chosen;
     WriteSettingsInto(chosen, settings);
-    std::string fragment = "seed=" + std::to_string(seed) + "&size=" + std::to_string(width) +
-                           "x" + std::to_string(height);
+    std::string fragment = "seed=" + std::to_string(seed) + "&size=" + std::to_string(width) + "x" +
+                           std::to_string(height);
     if (depth != LinkOptions{}.Depth) {
         fragment += "&depth=" + std::to_string(depth);
     }

@@ -32,10 +32,10 @@ constexpr std::int32_t MaxLinkSide = 16384;
 constexpr std::int64_t MaxLinkPixels = 8192LL * 8192LL;
 
 struct LinkOptions {
-    std::optional<std::uint32_t> Seed;    // none: the page picks one
-    std::optional<std::int32_t> Width;    // none: the screen's, in device pixels
+    std::optional<std::uint32_t> Seed;  // none: the page picks one
+    std::optional<std::int32_t> Width;  // none: the screen's, in device pixels
     std::optional<std::int32_t> Height;
-    std::optional<std::int64_t> Steps;    // StepImage calls for the last image
+    std::optional<std::int64_t> Steps;  // StepImage calls for the last image
     std::int32_t Depth = 32;
     std::int32_t Images = 1;
     // The settings keys in the order given, values decoded.

@@ -41,16 +41,26 @@ constexpr std::array<TPageTextEntry, static_cast<std::size_t>(TPageText::Count)>
 
 std::string_view KindName(TControlKind kind) {
     switch (kind) {
-        case TControlKind::PageControl: return "PageControl";
-        case TControlKind::TabSheet: return "TabSheet";
-        case TControlKind::GroupBox: return "GroupBox";
-        case TControlKind::Label: return "Label";
-        case TControlKind::Button: return "Button";
-        case TControlKind::CheckBox: return "CheckBox";
-        case TControlKind::ColourSwatch: return "ColourSwatch";
-        case TControlKind::SpinEdit: return "SpinEdit";
-        case TControlKind::TrackBar: return "TrackBar";
-        case TControlKind::ComboBox: return "ComboBox";
+        case TControlKind::PageControl:
+            return "PageControl";
+        case TControlKind::TabSheet:
+            return "TabSheet";
+        case TControlKind::GroupBox:
+            return "GroupBox";
+        case TControlKind::Label:
+            return "Label";
+        case TControlKind::Button:
+            return "Button";
+        case TControlKind::CheckBox:
+            return "CheckBox";
+        case TControlKind::ColourSwatch:
+            return "ColourSwatch";
+        case TControlKind::SpinEdit:
+            return "SpinEdit";
+        case TControlKind::TrackBar:
+            return "TrackBar";
+        case TControlKind::ComboBox:
+            return "ComboBox";
     }
     return "";
 }
@@ -76,8 +86,7 @@ std::string StringList(const std::vector<std::string_view>& items) {
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.substr(text.size() - suffix.size()) == suffix;
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 std::string ControlJson(const TControlSpec& c) {
@@ -128,9 +137,9 @@ std::string GridJson(TControlId container) {
 }  // namespace
 
 std::string_view ControlStem(const TControlSpec& control) {
-    static constexpr std::string_view suffixes[] = {"PageControl", "TabSheet", "GroupBox", "Label",
-                                                    "Button",      "CheckBox", "Shape",    "SpinEdit",
-                                                    "TrackBar",    "ComboBox"};
+    static constexpr std::string_view suffixes[] = {
+        "PageControl", "TabSheet", "GroupBox", "Label",    "Button",
+        "CheckBox",    "Shape",    "SpinEdit", "TrackBar", "ComboBox"};
     for (const std::string_view suffix : suffixes) {
         if (EndsWith(control.Name, suffix)) {
             return control.Name.substr(0, control.Name.size() - suffix.size());

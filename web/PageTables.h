@@ -26,25 +26,26 @@ std::vector<TControlId> SliderEndLabels(TControlId slider);
 // Texts of the page that the desktop dialog does not have, in the dialog's two languages
 // (index as LanguageIndex gives it: 0 English, 1 Danish). "&" marks an accelerator.
 enum class TPageText {
-    StartButton,     // starts the saver full screen
-    StartHint,       // how to start and end it
-    SaveButton,      // downloads Vindelgang.ini
-    OpenButton,      // reads a Vindelgang.ini
-    LinkButton,      // copies a link to the preview's maze
-    LinkCopied,      // after the link button; %s is the link
-    Saved,           // after OK
-    Discarded,       // after Annuller
-    Opened,          // after a file was read; %s is its name
-    MessageOk,       // the button of a message box
-    PageTitle,       // the heading of the page
+    StartButton,  // starts the saver full screen
+    StartHint,    // how to start and end it
+    SaveButton,   // downloads Vindelgang.ini
+    OpenButton,   // reads a Vindelgang.ini
+    LinkButton,   // copies a link to the preview's maze
+    LinkCopied,   // after the link button; %s is the link
+    Saved,        // after OK
+    Discarded,    // after Annuller
+    Opened,       // after a file was read; %s is its name
+    MessageOk,    // the button of a message box
+    PageTitle,    // the heading of the page
     Count,
 };
 
 std::string_view PageText(TPageText text, int language);
 
 // The tables as JSON: "controls" (ControlTable, in its order, each with the "label",
-// "swatch" and "ends" above where it has them), "grids" (the grid layout of every container), "captionControls" and "captions" (one list per language), the
-// combo boxes' items, the form's texts and "pageTexts".
+// "swatch" and "ends" above where it has them), "grids" (the grid layout of every container),
+// "captionControls" and "captions" (one list per language), the combo boxes' items, the form's
+// texts and "pageTexts".
 std::string PageTablesJson();
 
 // `text` as a JSON string, quotes included.

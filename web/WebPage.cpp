@@ -19,13 +19,13 @@
 #include "config/IniFile.h"
 #include "config/SettingsFile.h"
 #include "engine/Labyrint.h"
+#include "mazerun/MazeScene.h"
+#include "mazerun/MouseMove.h"
+#include "mazerun/Speed.h"
 #include "platform/ChangeTrackingCanvas.h"
 #include "platform/Clock.h"
 #include "platform/RasterCanvas.h"
 #include "platform/SystemColours.h"
-#include "mazerun/MazeScene.h"
-#include "mazerun/MouseMove.h"
-#include "mazerun/Speed.h"
 #include "setup/CaptionTable.h"
 #include "setup/LivePreview.h"
 #include "setup/SetupDialog.h"
@@ -485,8 +485,7 @@ EMSCRIPTEN_KEEPALIVE int vg_link_start(const char* fragment, int screenWidth, in
         const LinkOptions options = ParseLink(fragment);
         const std::int32_t width = options.Width.value_or(screenWidth);
         const std::int32_t height = options.Height.value_or(screenHeight);
-        auto* picture =
-            new LinkPicture(options, width, height, options.Seed.value_or(seedIfNone));
+        auto* picture = new LinkPicture(options, width, height, options.Seed.value_or(seedIfNone));
         return Handle(picture);
     } catch (const std::exception& error) {
         lastError = error.what();
@@ -535,10 +534,8 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_rgba(int handle, int left, int top
     surface.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     std::uint8_t* out = surface.rgba.data();
     for (int y = top; y < top + height; ++y) {
-        const std::uint8_t* in =
-            raster.Data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width()) +
-                             static_cast<std::size_t>(left)) *
-                                3;
+        const std::size_t first = static_cast<std::size_t>(y) * raster.Width() + left;
+        const std::uint8_t* in = raster.Data() + first * 3;
         for (int x = 0; x < width; ++x) {
             *out++ = *in++;
             *out++ = *in++;

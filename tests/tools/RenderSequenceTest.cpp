@@ -27,11 +27,19 @@ std::string Script(RenderSequence& sequence) {
             steps = 0;
         }
         switch (action) {
-            case Action::Cleared: script += "cleared "; break;
-            case Action::ImageBegun: script += "begun "; break;
-            case Action::ImageFinished: script += "finished "; break;
-            case Action::Finished: return script + "end";
-            default: break;
+            case Action::Cleared:
+                script += "cleared ";
+                break;
+            case Action::ImageBegun:
+                script += "begun ";
+                break;
+            case Action::ImageFinished:
+                script += "finished ";
+                break;
+            case Action::Finished:
+                return script + "end";
+            default:
+                break;
         }
     }
 }

@@ -116,7 +116,8 @@ TEST(LinkOptions, PercentCoding) {
     EXPECT_EQ(PercentEncode("a b&c=d#\xE6"), "a%20b%26c%3Dd%23%E6");
     const std::string all = [] {
         std::string s;
-        for (int c = 1; c < 256; ++c) s.push_back(static_cast<char>(c));
+        for (int c = 1; c < 256; ++c)
+            s.push_back(static_cast<char>(c));
         return s;
     }();
     EXPECT_EQ(PercentDecode(PercentEncode(all)), all);

@@ -17,9 +17,12 @@ TEST(PageTables, EveryFieldAndListIsNamedByTheLabelBesideIt) {
         TControlId label;
     };
     const Case cases[] = {
-        {BilledePauseMinSpinEdit, BilledePauseMinLabel}, {BilledePauseSekSpinEdit, BilledePauseSekLabel},
-        {VandretFeltSizeSpinEdit, VandretFeltSizeLabel}, {LodretFeltSizeSpinEdit, LodretFeltSizeLabel},
-        {VaegTykkelseSpinEdit, VaegTykkelseLabel},       {SprogComboBox, VaelgSprogLabel},
+        {BilledePauseMinSpinEdit, BilledePauseMinLabel},
+        {BilledePauseSekSpinEdit, BilledePauseSekLabel},
+        {VandretFeltSizeSpinEdit, VandretFeltSizeLabel},
+        {LodretFeltSizeSpinEdit, LodretFeltSizeLabel},
+        {VaegTykkelseSpinEdit, VaegTykkelseLabel},
+        {SprogComboBox, VaelgSprogLabel},
         {SkaermeComboBox, SkaermeLabel},
     };
     for (const Case& c : cases) {
@@ -43,8 +46,9 @@ TEST(PageTables, ColourButtonsAndTheirSwatches) {
             buttons.insert(control.Id);
         }
     }
-    EXPECT_EQ(buttons, (std::set<TControlId>{BaggrundsFarveButton, SolveFarveButton, BaggrundFeltButton,
-                                             BaggrundVaegButton, ForgrundFeltButton, ForgrundVaegButton}));
+    EXPECT_EQ(buttons,
+              (std::set<TControlId>{BaggrundsFarveButton, SolveFarveButton, BaggrundFeltButton,
+                                    BaggrundVaegButton, ForgrundFeltButton, ForgrundVaegButton}));
     EXPECT_EQ(SwatchOfButton(ForgrundVaegButton), ForgrundVaegShape);
 }
 
@@ -71,7 +75,8 @@ TEST(PageTables, TheDocumentCarriesEveryCaptionAndControl) {
         EXPECT_NE(json.find(JsonString(caption)), std::string::npos) << caption;
     }
     for (const TControlSpec& control : ControlTable) {
-        EXPECT_NE(json.find("\"name\":" + JsonString(control.Name)), std::string::npos) << control.Name;
+        EXPECT_NE(json.find("\"name\":" + JsonString(control.Name)), std::string::npos)
+            << control.Name;
     }
     for (int language = 0; language < 2; ++language) {
         for (const auto item : ComboBoxItems(SkaermeComboBox, language)) {
@@ -86,7 +91,8 @@ TEST(PageTables, PageTextsInBothLanguages) {
         const auto danish = PageText(static_cast<TPageText>(i), 1);
         EXPECT_FALSE(english.empty()) << i;
         EXPECT_FALSE(danish.empty()) << i;
-        EXPECT_EQ(english.find("%s") == std::string_view::npos, danish.find("%s") == std::string_view::npos)
+        EXPECT_EQ(english.find("%s") == std::string_view::npos,
+                  danish.find("%s") == std::string_view::npos)
             << i;
     }
 }
