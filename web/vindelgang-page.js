@@ -698,6 +698,24 @@
     return canvas;
   }
 
+  // A preview that changes size starts again on a canvas of its new size in device pixels.
+  function watchPreviewSize() {
+    if (!("ResizeObserver" in window)) return;
+    let pending = 0;
+    new ResizeObserver(() => {
+      clearTimeout(pending);
+      pending = setTimeout(() => {
+        const canvas = el("preview");
+        const ratio = window.devicePixelRatio || 1;
+        const rect = canvas.getBoundingClientRect();
+        if (Math.round(rect.width * ratio) !== canvas.width ||
+            Math.round(rect.height * ratio) !== canvas.height) {
+          restartPreview();
+        }
+      }, 100);
+    }).observe(el("preview"));
+  }
+
   function dialogValues() {
     return bytesAt(M._vg_dialog_values_text());
   }
@@ -1019,6 +1037,7 @@
     document.addEventListener("keydown", acceleratorKey);
     listenToSaver();
     openDialog(storedSettings());
+    watchPreviewSize();
     document.body.dataset.ready = "";
   }
 

@@ -70,6 +70,18 @@ test("nothing is drawn while the page is hidden", async ({ page }) => {
   await expect.poll(frames).toBeGreaterThan(before);
 });
 
+test("a preview that changes size draws on a canvas of its new size", async ({ page }) => {
+  await openPage(page);
+  const before = await page.evaluate(() => document.getElementById("preview").width);
+  await page.setViewportSize({ width: 700, height: 900 });
+  await expect.poll(() => page.evaluate((before) => {
+    const canvas = document.getElementById("preview");
+    const rect = canvas.getBoundingClientRect();
+    return canvas.width !== before && canvas.width === Math.round(rect.width * devicePixelRatio) &&
+      canvas.height === Math.round(rect.height * devicePixelRatio);
+  }, before)).toBe(true);
+});
+
 test("the preview follows the dialog's values", async ({ page }) => {
   await openPage(page);
   await page.locator("#vg-Options2TabSheet").click();
