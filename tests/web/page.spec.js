@@ -73,7 +73,7 @@ test("nothing is drawn while the page is hidden", async ({ page }) => {
 test("a preview that changes size draws on a canvas of its new size", async ({ page }) => {
   await openPage(page);
   const before = await page.evaluate(() => document.getElementById("preview").width);
-  await page.setViewportSize({ width: 700, height: 900 });
+  await page.setViewportSize({ width: 480, height: 900 });
   await expect.poll(() => page.evaluate((before) => {
     const canvas = document.getElementById("preview");
     const rect = canvas.getBoundingClientRect();
