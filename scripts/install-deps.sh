@@ -9,7 +9,7 @@ packages=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
     wine64 xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick fonts-liberation
     libx11-dev libxext-dev libxrandr-dev xscreensaver procps
-    dpkg-dev file lintian
+    dpkg-dev file lintian libxml2-utils
     libgtk-3-dev
     # The settings program's interface tests: the accessibility bus and its Python
     # bindings, a session bus of their own.
