@@ -59,8 +59,13 @@ when=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
     export TZ=UTC
     faketime -f "@$when" wixl -a "$arch" -D Version="$version" -D Arch="$arch" \
         -D ProductCode="$product_code" -o package.msi Vindelgang.wxs
+    faketime -f "@$when" msibuild package.msi -q "UPDATE Component SET Condition = \
+'SETASSCREENSAVER = 1' WHERE Component = 'CurrentUserScreenSaver'"
+    # The size that installed apps show, in KB (Windows computes one when it is missing;
+    # Wine shows 0).
+    kb=$(( ($(stat -c %s Vindelgang.scr) + $(stat -c %s LICENSE.txt) + 1023) / 1024 ))
     faketime -f "@$when" msibuild package.msi \
-        -q "UPDATE Component SET Condition = 'SETASSCREENSAVER = 1' WHERE Component = 'CurrentUserScreenSaver'"
+        -q "INSERT INTO Property (Property, Value) VALUES ('ARPSIZE', '$kb')"
     # The .scr carries a version resource; as a versioned file Windows repairs and upgrades it
     # by version rather than by date.
     faketime -f "@$when" msibuild package.msi \
