@@ -8,14 +8,14 @@
 #
 # Builds the packages from build/mingw-x64 (and build/mingw-i686 when that is built: its
 # package is installed too, into SysWOW64; the 32-bit .scr itself cannot run here).
-# Environment: DISPLAY_NUM (first X display number to try, default 90), VG_WINEPREFIX
-# (default build/wine-msitest; made afresh for every run).
+# Environment: VG_SCR64 and VG_SCR32 (the .scr files to pack instead), DISPLAY_NUM (first X
+# display number to try, default 90), VG_WINEPREFIX (default build/wine-msitest; made afresh
+# for every run).
 set -uo pipefail
 cd "$(dirname "$0")/../.."
-root=$(pwd)
 
-scr64=build/mingw-x64/saver/win32/Vindelgang.scr
-scr32=build/mingw-i686/saver/win32/Vindelgang.scr
+scr64=${VG_SCR64:-build/mingw-x64/saver/win32/Vindelgang.scr}
+scr32=${VG_SCR32:-build/mingw-i686/saver/win32/Vindelgang.scr}
 if [ ! -f "$scr64" ]; then
     echo "msi-test: $scr64 is missing (build the mingw-x64 preset first)" >&2
     echo "0 passed, 1 failed"
