@@ -52,7 +52,7 @@ release_build() {
     echo "== release $version of $(git rev-parse --short HEAD) into $out" >&2
 
     # The sources: git writes the commit's time on every entry.
-    git archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$out/$name.tar.gz"
+    git -c tar.umask=0022 archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$out/$name.tar.gz"
     tar -xzf "$out/$name.tar.gz" -C "$work"
     local src=$work/$name
     # Paths inside the build folder are written relative to it (debug information, build
