@@ -172,9 +172,14 @@ if [ "$have32" = 1 ]; then
     wine msiexec /i "$(to_win "$msi32")" /qn
     check "32-bit: Vindelgang.scr is in SysWOW64, as built" cmp -s "$scr32" "$syswow64/Vindelgang.scr"
     check "32-bit: no Vindelgang.scr in System32" test ! -e "$system64/Vindelgang.scr"
-    check "32-bit: listed under installed apps" reg_key_exists "$uninstall\\$code32"
+    # A 32-bit package is listed in the registry's 32-bit view, as on Windows.
+    key32="HKLM\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$code32"
+    check "32-bit: listed under installed apps" reg_key_exists "$key32"
+    check "32-bit: the entry has the version $version" \
+        test "$(reg_value "$key32" DisplayVersion)" = "$version"
     wine msiexec /x "$(to_win "$msi32")" /qn
     check "32-bit: removal leaves no file" test ! -e "$syswow64/Vindelgang.scr"
+    check "32-bit: no longer listed" reg_key_absent "$key32"
 fi
 
 finish
