@@ -39,10 +39,8 @@ constexpr THackSettingOption SettingOptions[] = {
     {"bending", "", "Krumning", "bending, curved to straight"},
     {"colour-step", "", "FarveStep", "colour step, small to large"},
     {"solve", "no-solve", "LoesLabyrint", "solve the maze, or not"},
-    {"keep-previous", "no-keep-previous", "BeholdForrige",
-     "the next maze over the last, or not"},
-    {"multi-coloured", "single-colour", "MultiFarver",
-     "many colours, or the chosen one"},
+    {"keep-previous", "no-keep-previous", "BeholdForrige", "the next maze over the last, or not"},
+    {"multi-coloured", "single-colour", "MultiFarver", "many colours, or the chosen one"},
     {"colours", "greys", "VisFarverNotGraa", "colours, or greys"},
     {"continuous-colours", "no-continuous-colours", "SammenhaengendeFarver",
      "colours run together, or not"},
@@ -175,11 +173,11 @@ HackOptions ParseHackOptions(const std::vector<std::string>& arguments) {
         } else if (name == "print-settings") {
             noValue();
             options.PrintSettings = true;
-        } else if (const auto* setting = std::find_if(std::begin(SettingOptions),
-                                                      std::end(SettingOptions),
-                                                      [&](const THackSettingOption& o) {
-                                                          return o.Name == name || o.OffName == name;
-                                                      });
+        } else if (const auto* setting =
+                       std::find_if(std::begin(SettingOptions), std::end(SettingOptions),
+                                    [&](const THackSettingOption& o) {
+                                        return o.Name == name || o.OffName == name;
+                                    });
                    setting != std::end(SettingOptions)) {
             if (!setting->OffName.empty()) {
                 noValue();

@@ -31,8 +31,10 @@ struct HackOptions {
     std::optional<std::int64_t> Steps;      // --steps N: the first maze stops after N steps
     bool Fps = false;                       // --fps
     std::string Display;                    // --display NAME; empty: $DISPLAY
-    std::vector<THackSettingOverride> Overrides;  // in command-line order: a later one wins
-    bool PrintSettings = false;                   // --print-settings
+
+    // --speed N, --no-solve, ...: in command-line order, so a later one wins.
+    std::vector<THackSettingOverride> Overrides;
+    bool PrintSettings = false;  // --print-settings
     bool Help = false;
     bool Version = false;
 };

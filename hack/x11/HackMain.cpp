@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "VindelgangVersion.h"
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "hack/HackOptions.h"
 #include "hack/x11/HackRun.h"
-#include "VindelgangVersion.h"
 
 namespace {
 

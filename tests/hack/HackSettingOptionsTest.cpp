@@ -76,7 +76,8 @@ TEST(HackSettingOptions, BadValuesNameTheProblem) {
         {{"--wall", "+3"}, "--wall: '+3' is not a number from 1 to 100"},
         {{"--pause-seconds", "ten"}, "--pause-seconds: 'ten' is not a number from 0 to 60"},
         {{"--bending", ""}, "--bending: '' is not a number from 0 to 30"},
-        {{"--colour-step", "99999999999"}, "--colour-step: '99999999999' is not a number from 1 to 20"},
+        {{"--colour-step", "99999999999"},
+         "--colour-step: '99999999999' is not a number from 1 to 20"},
         {{"--cell-height"}, "--cell-height needs a value"},
         {{"--solve=1"}, "--solve takes no value"},
         {{"--no-greys"}, "unknown option '--no-greys'"},
@@ -101,7 +102,8 @@ TEST(HackSettingOptions, OverrideTheFileForThisRunOnly) {
     const TSettings fromFile = settings;
 
     ApplySettingOverrides(ParseHackOptions({"--root"}), settings);
-    EXPECT_EQ(SettingsSectionText(settings), SettingsSectionText(fromFile)) << "no option, no change";
+    EXPECT_EQ(SettingsSectionText(settings), SettingsSectionText(fromFile))
+        << "no option, no change";
 
     ApplySettingOverrides(
         ParseHackOptions({"--speed", "5", "--no-solve", "--speed", "-6", "--pause-minutes", "2"}),
