@@ -31,11 +31,13 @@ case "${1:-}" in
 esac
 
 [ "${VG_SKIP_DEPS:-0}" = 1 ] || scripts/install-deps.sh --release
+# The commit is fixed once, so that both builds of --check build the same one.
+commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-    echo "release: uncommitted changes are not part of the release; building $(git rev-parse --short HEAD)" >&2
+    echo "release: uncommitted changes are not part of the release; building ${commit:0:7}" >&2
 fi
 
-# release_build OUT WORK: every release file of HEAD into OUT, built in WORK.
+# release_build OUT WORK: every release file of the commit into OUT, built in WORK.
 release_build() {
     local out=$1 work=$2
     rm -rf "$out" "$work"
@@ -44,15 +46,18 @@ release_build() {
     work=$(cd "$work" && pwd)
     umask 022
     export TZ=UTC LC_ALL=C.UTF-8
-    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct HEAD)
+    # A compiler cache with a base folder hands the compiler relative source paths, which
+    # then differ in the debug information (and so in the build IDs) from a build without it.
+    unset CCACHE_BASEDIR
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
     export SOURCE_DATE_EPOCH
     local version
-    version=$(git show HEAD:CMakeLists.txt | sed -n 's/^project(Vindelgang VERSION \([0-9.]*\).*/\1/p')
+    version=$(git show "$commit:CMakeLists.txt" | sed -n 's/^project(Vindelgang VERSION \([0-9.]*\).*/\1/p')
     local name=vindelgang-$version
-    echo "== release $version of $(git rev-parse --short HEAD) into $out" >&2
+    echo "== release $version of ${commit:0:7} into $out" >&2
 
     # The sources: git writes the commit's time on every entry.
-    git -c tar.umask=0022 archive --format=tar --prefix="$name/" HEAD | gzip -9 -n >"$out/$name.tar.gz"
+    git -c tar.umask=0022 archive --format=tar --prefix="$name/" "$commit" | gzip -9 -n >"$out/$name.tar.gz"
     tar -xzf "$out/$name.tar.gz" -C "$work"
     local src=$work/$name
     # Paths inside the build folder are written relative to it (debug information, build
