@@ -1,6 +1,11 @@
 #include "hack/HackOptions.h"
 
+#include <algorithm>
 #include <charconv>
+
+#include "config/IniFile.h"
+#include "config/SettingsFile.h"
+#include "setup/SettingRanges.h"
 
 namespace vg {
 
@@ -20,6 +25,49 @@ bool IsOneOf(std::string_view name, const auto& names) {
         }
     }
     return false;
+}
+
+// The settings that matter on Linux, as the daemon's settings dialog offers them
+// (vindelgang.xml). Ranges come from the settings dialog's controls.
+constexpr THackSettingOption SettingOptions[] = {
+    {"speed", "", "Hastighed", "speed, slow to fast"},
+    {"cell-width", "", "FeltSizeVandret", "cell width in pixels"},
+    {"cell-height", "", "FeltSizeLodret", "cell height in pixels"},
+    {"wall", "", "VaegTykkelse", "wall thickness in pixels"},
+    {"pause-minutes", "", "PauseMin", "pause after a maze, minutes"},
+    {"pause-seconds", "", "PauseSek", "pause after a maze, seconds"},
+    {"bending", "", "Krumning", "bending, curved to straight"},
+    {"colour-step", "", "FarveStep", "colour step, small to large"},
+    {"solve", "no-solve", "LoesLabyrint", "solve the maze, or not"},
+    {"keep-previous", "no-keep-previous", "BeholdForrige", "the next maze over the last, or not"},
+    {"multi-coloured", "single-colour", "MultiFarver", "many colours, or the chosen one"},
+    {"colours", "greys", "VisFarverNotGraa", "colours, or greys"},
+    {"continuous-colours", "no-continuous-colours", "SammenhaengendeFarver",
+     "colours run together, or not"},
+    {"maze-background", "no-maze-background", "TegnLabyrintBaggrund",
+     "draw the maze background, or not"},
+};
+
+TSettingRange RangeOf(const THackSettingOption& option) {
+    if (!option.OffName.empty()) {
+        return {0, 1};
+    }
+    // Every number option edits a setting of a numeric control; a unit test holds to that.
+    return SettingRangeOf(option.Key).value_or(TSettingRange{});
+}
+
+// A decimal number with an optional minus sign, within `range`.
+std::optional<std::int32_t> ParseInRange(std::string_view text, TSettingRange range) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.front() == '+') {
+        return std::nullopt;
+    }
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < range.Min || value > range.Max) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 template <typename T>
@@ -122,6 +170,29 @@ HackOptions ParseHackOptions(const std::vector<std::string>& arguments) {
             options.Fps = true;
         } else if (name == "display") {
             options.Display = value();
+        } else if (name == "print-settings") {
+            noValue();
+            options.PrintSettings = true;
+        } else if (const auto* setting =
+                       std::find_if(std::begin(SettingOptions), std::end(SettingOptions),
+                                    [&](const THackSettingOption& o) {
+                                        return o.Name == name || o.OffName == name;
+                                    });
+                   setting != std::end(SettingOptions)) {
+            if (!setting->OffName.empty()) {
+                noValue();
+                options.Overrides.push_back({setting->Key, name == setting->Name ? 1 : 0});
+            } else {
+                const TSettingRange range = RangeOf(*setting);
+                const std::string text = value();
+                const auto number = ParseInRange(text, range);
+                if (!number) {
+                    throw HackUsageError(flag + ": '" + text + "' is not a number from " +
+                                         std::to_string(range.Min) + " to " +
+                                         std::to_string(range.Max));
+                }
+                options.Overrides.push_back({setting->Key, *number});
+            }
         } else if (name == "help" || name == "h") {
             options.Help = true;
         } else if (name == "version") {
@@ -162,10 +233,59 @@ HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screen
     return {HackTarget::OwnWindow, 0};
 }
 
+std::vector<THackSettingOption> HackSettingOptions() {
+    return {std::begin(SettingOptions), std::end(SettingOptions)};
+}
+
+void ApplySettingOverrides(const HackOptions& options, TSettings& settings) {
+    if (options.Overrides.empty()) {
+        return;
+    }
+    // Through the settings file's own reader, so an override means exactly what the same
+    // line in the file would mean.
+    IniFile file;
+    WriteSettingsInto(file, settings);
+    for (const THackSettingOverride& entry : options.Overrides) {
+        file.WriteString("Vindelgang", entry.Key, std::to_string(entry.Value));
+    }
+    ReadSettingsFrom(file, settings);
+}
+
+std::string SettingsSectionText(const TSettings& settings) {
+    IniFile file;
+    WriteSettingsInto(file, settings);
+    return file.Bytes();
+}
+
+namespace {
+
+std::string SettingOptionsUsage() {
+    constexpr std::size_t column = 26;
+    std::string text;
+    for (const THackSettingOption& option : SettingOptions) {
+        std::string flag = "  --" + std::string(option.Name);
+        std::string what = std::string(option.Key);
+        if (option.OffName.empty()) {
+            const TSettingRange range = RangeOf(option);
+            flag += " N";
+            what += " " + std::to_string(range.Min) + " to " + std::to_string(range.Max);
+        } else {
+            flag += ", --" + std::string(option.OffName);
+            what += " 1 or 0";
+        }
+        flag += flag.size() < column ? std::string(column - flag.size(), ' ')
+                                     : "\n" + std::string(column, ' ');
+        text += flag + what + ": " + std::string(option.Help) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string HackUsage() {
     return "Usage: vindelgang [--root | --window-id ID | --fullscreen] [--settings FILE]\n"
-           "                  [--seed N] [--steps N] [--fps] [--display NAME] [--help] "
-           "[--version]\n"
+           "                  [--seed N] [--steps N] [--fps] [--display NAME]\n"
+           "                  [SETTING OPTIONS] [--print-settings] [--help] [--version]\n"
            "\n"
            "Draws mazes: in the window of a screen-saver daemon (--root, with the window in\n"
            "XSCREENSAVER_WINDOW), in another program's window (--window-id), in a window of its\n"
@@ -178,6 +298,12 @@ std::string HackUsage() {
            "  --steps N        stop the first maze after N steps (to compare with "
            "vindelgang-render)\n"
            "  --fps            show frames per second and load in the lower left corner\n"
+           "  --print-settings print the settings it would draw with, as the settings file\n"
+           "                   holds them, and exit\n"
+           "\n"
+           "Setting options override the settings file for this run only (the file is not\n"
+           "written); the ranges are those of the settings dialog:\n" +
+           SettingOptionsUsage() +
            "\n"
            "Change the settings with vindelgang-settings.\n";
 }

@@ -11,7 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "config/Settings.h"
+
 namespace vg {
+
+// A setting given on the command line (--speed 3, --no-solve, ...): for this run it takes
+// the place of the settings file's value, as if the file held that line.
+struct THackSettingOverride {
+    std::string_view Key;  // the settings key, e.g. "Hastighed"
+    std::int32_t Value;
+};
 
 struct HackOptions {
     bool Root = false;                      // --root
@@ -22,6 +31,10 @@ struct HackOptions {
     std::optional<std::int64_t> Steps;      // --steps N: the first maze stops after N steps
     bool Fps = false;                       // --fps
     std::string Display;                    // --display NAME; empty: $DISPLAY
+
+    // --speed N, --no-solve, ...: in command-line order, so a later one wins.
+    std::vector<THackSettingOverride> Overrides;
+    bool PrintSettings = false;  // --print-settings
     bool Help = false;
     bool Version = false;
 };
@@ -61,5 +74,25 @@ HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screen
 
 // The text of --help.
 std::string HackUsage();
+
+// The settings after the command line's overrides, each kept within the range the
+// settings dialog allows (checked when parsing).
+void ApplySettingOverrides(const HackOptions& options, TSettings& settings);
+
+// The settings section the hack draws with, as the settings file would hold it
+// (--print-settings).
+std::string SettingsSectionText(const TSettings& settings);
+
+// One option that overrides a setting: a number within the dialog's range
+// (OffName empty), or a switch, --Name for 1 and --OffName for 0.
+struct THackSettingOption {
+    std::string_view Name;
+    std::string_view OffName;
+    std::string_view Key;
+    std::string_view Help;  // what it sets, for --help
+};
+
+// Every such option, in the order --help lists them.
+std::vector<THackSettingOption> HackSettingOptions();
 
 }  // namespace vg

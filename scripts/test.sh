@@ -2,7 +2,8 @@
 # Runs every test from a clean clone: installs what is missing, builds all presets,
 # runs the native tests (also under AddressSanitizer and UndefinedBehaviorSanitizer),
 # the browser page's tests in headless Chromium, and the Windows integration tests under
-# Wine (one monitor, then two and three).
+# Wine (one monitor, then two and three), and installs, runs and removes the MSI packages
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,10 @@ fi
 if [ -x scripts/test-monitors.sh ]; then
     echo "== Windows tests with several monitors under Wine" >&2
     scripts/test-monitors.sh || status=1
+fi
+if [ -x tests/windows/msi-test.sh ]; then
+    echo "== the MSI packages under Wine: install, run, remove" >&2
+    tests/windows/msi-test.sh || status=1
 fi
 if [ -x scripts/test-windows.sh ]; then
     echo "== Windows tests under Wine" >&2

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <iostream>
 
+#include "VindelgangVersion.h"
+
 namespace vg {
 namespace {
 
@@ -44,6 +46,8 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
 
     CLI::App app{"Renders Vindelgang mazes headless, exactly as the full-screen saver draws them.",
                  "vindelgang-render"};
+    app.set_version_flag("--version", std::string("vindelgang-render ") + VG_VERSION_STRING,
+                         "Print the version and exit");
     app.add_option("--settings", options.settingsFile,
                    "Settings file to read (the saver's reading rules); default settings otherwise")
         ->check(CLI::ExistingFile);
@@ -74,6 +78,9 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
+        return std::nullopt;
+    } catch (const CLI::CallForVersion& version) {
+        std::cout << version.what() << "\n";
         return std::nullopt;
     } catch (const CLI::ParseError& error) {
         throw UsageError(error.what());

@@ -31,8 +31,8 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Parses the arguments (without the program name). Returns nothing when help was asked
-// for and has been printed to standard output.
+// Parses the arguments (without the program name). Returns nothing when help or the
+// version was asked for and has been printed to standard output.
 std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& arguments);
 
 }  // namespace vg

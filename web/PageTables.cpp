@@ -8,6 +8,7 @@
 #include "setup/ControlLayout.h"
 #include "setup/ProgramTexts.h"
 #include "setup/SetupControls.h"
+#include "VindelgangVersion.h"
 
 namespace vg {
 
@@ -261,7 +262,8 @@ std::string PageTablesJson() {
         gridObject += (i ? "," : "") + grids[i];
     }
     gridObject += "}";
-    return "{\"form\":{\"caption\":" + JsonString(FormCaption) +
+    return "{\"version\":" + JsonString(VG_VERSION_STRING) +
+           ",\"form\":{\"caption\":" + JsonString(FormCaption) +
            ",\"width\":" + Number(FormClientWidth) + ",\"height\":" + Number(FormClientHeight) +
            ",\"theForm\":" + Number(TheForm) + "},\"controls\":" + List(controls) +
            ",\"grids\":" + gridObject + ",\"captionControls\":" + List(captionControls) +

@@ -42,7 +42,7 @@ enum class TPageText {
 
 std::string_view PageText(TPageText text, int language);
 
-// The tables as JSON: "controls" (ControlTable, in its order, each with the "label",
+// The tables as JSON: "version" (the project's), "controls" (ControlTable, in its order, each with the "label",
 // "swatch" and "ends" above where it has them), "grids" (the grid layout of every container),
 // "captionControls" and "captions" (one list per language), the combo boxes' items, the form's
 // texts and "pageTexts".

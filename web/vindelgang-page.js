@@ -983,7 +983,7 @@
     const context = canvas.getContext("2d", { alpha: false });
     const note = el("picture-note");
     note.hidden = false;
-    note.textContent = `Vindelgang: seed ${M._vg_link_seed(handle)}, ${width} x ${height} `;
+    note.textContent = `Vindelgang ${tables.version}: seed ${M._vg_link_seed(handle)}, ${width} x ${height} `;
     const back = document.createElement("a");
     back.href = pageAddress();
     back.textContent = "\u2192 Vindelgang";
@@ -1019,6 +1019,7 @@
       drawPicture(fragment);
       return;
     }
+    el("version").textContent = tables.version;
     const form = el("setup-form");
     build(tables.form.theForm, form);
     connectLabels();

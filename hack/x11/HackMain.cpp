@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VindelgangVersion.h"
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "hack/HackOptions.h"
@@ -53,10 +54,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.Version) {
-        std::cout << "vindelgang " << VG_VERSION << "\n";
+        std::cout << "vindelgang " << VG_VERSION_STRING << "\n";
         return 0;
     }
-    const vg::TSettings settings = LoadSettings(options);
+    vg::TSettings settings = LoadSettings(options);
+    // Options such as --speed (the daemon's settings dialog writes them) win over the file
+    // for this run only.
+    vg::ApplySettingOverrides(options, settings);
+    if (options.PrintSettings) {
+        std::cout << vg::SettingsSectionText(settings);
+        return 0;
+    }
     try {
         return vg::RunHack(options, settings);
     } catch (const std::exception& error) {

@@ -2,10 +2,24 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <string_view>
 
+#include "VindelgangVersion.h"
 #include "setup/gtk/SettingsWindow.h"
 
 int main(int argc, char** argv) {
+    // gtk_init_with_args opens the display before it returns, so --version is answered
+    // first: it must work without a display (in scripts, over ssh, in a package check).
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        if (argument == "--version") {
+            std::printf("vindelgang-settings %s\n", VG_VERSION_STRING);
+            return 0;
+        }
+    }
     gboolean version = FALSE;
     GOptionEntry options[] = {
         {"version", 0, 0, G_OPTION_ARG_NONE, &version, "Show the version and exit", nullptr},
@@ -19,7 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (version) {
-        std::printf("vindelgang-settings %s\n", VG_VERSION);
+        std::printf("vindelgang-settings %s\n", VG_VERSION_STRING);
         return 0;
     }
     if (argc > 1) {

@@ -55,6 +55,11 @@ dpkg-deb -x "$deb" "$work/root"
 hack=$work/root/usr/libexec/xscreensaver/vindelgang
 render=$work/root/usr/bin/vindelgang-render
 "$hack" --version | grep -qx "vindelgang [0-9.]*" || fail "the installed hack has no version"
+grep -qx "License: Expat" "$work/root/usr/share/doc/vindelgang/copyright" ||
+    fail "the copyright file grants no licence"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+    "$work/root/usr/share/doc/vindelgang/copyright" || fail "the copyright file is not machine-readable"
+echo "the package is under the MIT (Expat) licence"
 "$render" --seed 3 --size 1024x768 --steps 300 --out "$work/render.ppm" 2>/dev/null
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
