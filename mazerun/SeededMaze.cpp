@@ -26,17 +26,4 @@ bool SeededMaze::IsImageDone() {
     return maze_->IsImageDone();
 }
 
-std::vector<std::uint32_t> MazeSeeds(std::optional<std::uint32_t> seed, std::size_t count) {
-    if (seed) {
-        SetRandomState(*seed);
-    } else {
-        Randomize();
-    }
-    std::vector<std::uint32_t> seeds;
-    for (std::size_t i = 0; i < count; ++i) {
-        seeds.push_back(NextMazeSeed());
-    }
-    return seeds;
-}
-
 }  // namespace vg

@@ -10,6 +10,7 @@
 
 #include "config/Settings.h"
 #include "mazerun/ImageEngine.h"
+#include "mazerun/TMazeEngine.h"
 
 namespace vg {
 
@@ -36,8 +37,5 @@ class SeededMaze final : public ImageEngine {
     std::int32_t bitsPerPixel_;
 };
 
-// The seeds of `count` mazes: the first is `seed` (the clock's when none is given),
-// each next one what the program's generator holds one draw later.
-std::vector<std::uint32_t> MazeSeeds(std::optional<std::uint32_t> seed, std::size_t count);
 
 }  // namespace vg
