@@ -175,8 +175,8 @@ std::string HackUsage() {
            "  --settings FILE  read FILE instead of\n"
            "                   ${XDG_CONFIG_HOME:-$HOME/.config}/vindelgang/Vindelgang.ini\n"
            "  --seed N         start the random generator at N (0 to 4294967295)\n"
-           "  --steps N        stop the first maze after N steps (to compare with "
-           "vindelgang-render)\n"
+           "  --steps N        stop each maze after N steps of its first image (what\n"
+           "                   vindelgang-render --steps N draws for its seed and size)\n"
            "  --fps            show frames per second and load in the lower left corner\n"
            "\n"
            "Change the settings with vindelgang-settings.\n";

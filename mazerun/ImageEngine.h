@@ -18,10 +18,6 @@ class ImageEngine {
     virtual void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) = 0;
     virtual void StepImage(Canvas& canvas) = 0;
     virtual bool IsImageDone() = 0;
-
-    // TEMPORARY: the old hosts' calls, until they run on MazeRun.
-    virtual void Randomize() {}
-    virtual void BeginNextImageSequence() { BeginImageSequence(); }
 };
 
 }  // namespace vg
