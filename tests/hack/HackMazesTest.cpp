@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "mazerun/TMazeEngine.h"
+#ifdef VG_RENDER_TOOL
 #include "tests/tools/RenderToolPixels.h"
+#endif
 
 namespace vg {
 namespace {
 
+#ifdef VG_RENDER_TOOL
 std::string PixelsOf(const RasterCanvas& canvas) {
     return std::string(reinterpret_cast<const char*>(canvas.Data()),
                        static_cast<std::size_t>(canvas.Width()) * canvas.Height() * 3);
@@ -90,6 +93,8 @@ TEST(HackMazes, StepsStopTheFirstImageOfEachMazeAsTheRenderToolDoes) {
         std::filesystem::remove(ini);
     }
 }
+
+#endif
 
 TEST(HackMazes, FullScreenLayoutOverTheWholeXScreen) {
     // Two monitors that leave the left strip and the bottom right of the 1000 x 500 X screen

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "mazerun/MazeRunSet.h"
 #include "mazerun/TMazeEngine.h"
+#include "tests/saver/Fakes.h"
 
 namespace vg {
 namespace {
@@ -124,6 +126,50 @@ TEST_F(TickPacerTest, TicksStopWhenTheFramesShareOfTimeIsSpent) {
     // The ticks left over stay owed: the maze slows, none is skipped while within the bound.
     clock.now = start + 80 * Ms;
     EXPECT_EQ(Frame(), 80 - ran - next);
+}
+
+// The hack's loop through a pause: once every maze has finished its image it sleeps until
+// the pause ends, instead of looking again every few milliseconds.
+TEST(TickPacer, WhileEveryMazePausesTheHostSleepsUntilThePauseEnds) {
+    FakeClock clock;
+    TSettings settings;
+    settings.PauseSek = 10;
+    std::vector<std::unique_ptr<testing::FakeEngine>> engines;
+    ScreenLayout two{TRect{0, 0, 20, 10},
+                     {TRect{0, 0, 10, 10}, TRect{10, 0, 20, 10}},
+                     {MazeView{0, TRect{0, 0, 10, 10}}, MazeView{1, TRect{10, 0, 20, 10}}},
+                     {}};
+    MazeRunSet set(two, settings, PacedOptions(), [&](std::size_t maze) {
+        engines.push_back(std::make_unique<testing::FakeEngine>());
+        engines.back()->stepsPerImage = maze == 0 ? 100 : 300;  // done at 0.1 s and 0.3 s
+        return std::make_unique<testing::EngineRef>(*engines.back());
+    });
+    set.BeginSequences();
+    TickPacer pacer(clock);
+    const std::int64_t start = clock.now;
+    std::vector<std::int64_t> wakes;
+    while (clock.now < start + 12'000 * Ms) {
+        if (pacer.FrameDue()) {
+            pacer.RunFrame(
+                [&](MazeTime t) {
+                    TickAt at(t);
+                    set.Tick(at);
+                },
+                [] {});
+        }
+        const std::optional<std::int64_t> sleep =
+            pacer.SleepMilliseconds(set.Next(pacer.LastTickTime()));
+        ASSERT_TRUE(sleep);
+        clock.now += std::max<std::int64_t>(*sleep, 1) * Ms;
+        wakes.push_back(clock.now - start);
+    }
+    // Busy until 0.3 s at the frame rate, then asleep until maze 0's pause ends at 10.1 s.
+    const auto during = std::count_if(wakes.begin(), wakes.end(), [](std::int64_t t) {
+        return t > 400 * Ms && t < 10'100 * Ms;
+    });
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(engines[0]->images, 2) << "maze 0 began its next image after its pause";
+    EXPECT_EQ(engines[1]->images, 2) << "and maze 1 after its own";
 }
 
 // A canvas whose drawing costs time on the fake clock, in proportion to the pixels painted.
