@@ -1,6 +1,7 @@
 #include "platform/ChangedAreaCanvas.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vg {
 
@@ -82,14 +83,25 @@ void ChangedAreaCanvas::SetPixel(int x, int y, TColor colour) {
     target_.SetPixel(x, y, colour);
 }
 
+void ChangedAreaCanvas::AddBox(const TRect& rect) {
+    // GDI takes a rectangle given right to left (or bottom to top) as the one between its
+    // corners with the other edge left out: one pixel further than the corners say.
+    const auto span = [](std::int64_t from, std::int64_t to) {
+        return to >= from ? std::pair{from, to} : std::pair{to, from + 1};
+    };
+    const auto [left, right] = span(rect.Left, rect.Right);
+    const auto [top, bottom] = span(rect.Top, rect.Bottom);
+    Add(left, top, right, bottom);
+}
+
 void ChangedAreaCanvas::FillRect(const TRect& rect) {
-    Add(rect.Left, rect.Top, rect.Right, rect.Bottom);
+    AddBox(rect);
     target_.FillRect(rect);
 }
 
 void ChangedAreaCanvas::CopyRect(const TRect& dest, Canvas& source, const TRect& sourceRect) {
     auto* tracked = dynamic_cast<ChangedAreaCanvas*>(&source);
-    Add(dest.Left, dest.Top, dest.Right, dest.Bottom);
+    AddBox(dest);
     target_.CopyRect(dest, tracked != nullptr ? tracked->target_ : source, sourceRect);
 }
 

@@ -52,6 +52,8 @@ class ChangedAreaCanvas final : public Canvas {
   private:
     // Adds the box [x1, x2) x [y1, y2), corners in either order; an empty box adds nothing.
     void Add(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+    // Adds a filled or copied rectangle, its corners in either order.
+    void AddBox(const TRect& rect);
     // Adds what a pen outline between the two corners (both included) can paint.
     void AddStroke(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
