@@ -73,8 +73,9 @@ bool TLivePreview::Frame() {
 }
 
 std::int64_t TLivePreview::SleepMilliseconds() {
-    // The preview has no step limit, so its maze always changes again.
-    return pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime())).value_or(0);
+    // The preview has no step limit, so its maze always changes again; were it ever to
+    // stop, a look a second would do.
+    return pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime())).value_or(1000);
 }
 
 }  // namespace vg
