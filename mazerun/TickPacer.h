@@ -1,7 +1,7 @@
 // The pace of the hosts that keep their own time (the Linux hack and the settings
-// program's live preview): ticks at 1000 a second, the rate at which the Windows saver's
-// message loop ticks under Wine, so that Hastighed means the same on both; frames shown
-// at most 60 times a second.
+// program's live preview): ticks at 1000 a second, so that a tick is a millisecond
+// whatever the machine (the Windows saver's loop has no timer: its ticks come as fast as
+// its message loop runs); frames shown at most 60 times a second.
 //
 // A frame's work, its ticks and showing their result together, takes at most about half
 // of a frame's time, and an overrun counts against the next frame: a setting the machine
