@@ -9,8 +9,7 @@ std::unique_ptr<MazeRunSet> MakeHackMazes(const ScreenLayout& layout, const TSet
                                           std::optional<std::int64_t> steps) {
     const std::vector<std::uint32_t> seeds = MazeSeeds(firstSeed, layout.MazeAreas.size());
     return std::make_unique<MazeRunSet>(
-        layout, settings, PacedOptions(steps),
-        [&settings, seeds, bitsPerPixel](std::size_t maze) {
+        layout, settings, PacedOptions(steps), [&settings, seeds, bitsPerPixel](std::size_t maze) {
             return std::make_unique<TMazeEngine>(settings, MazeSeed::Of(seeds.at(maze)),
                                                  bitsPerPixel);
         });

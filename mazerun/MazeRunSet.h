@@ -28,9 +28,8 @@ class MazeRunSet {
     // For each area, in order: its engine, its surface (the set's own raster canvases when
     // no maker is given), cleared. Areas with no width or height get no maze; the views
     // of the others still find theirs. No run of images has begun yet.
-    MazeRunSet(const ScreenLayout& layout, const TSettings& settings,
-               const MazeRunOptions& options, const EngineMaker& engines,
-               const SurfaceMaker& surfaces = {});
+    MazeRunSet(const ScreenLayout& layout, const TSettings& settings, const MazeRunOptions& options,
+               const EngineMaker& engines, const SurfaceMaker& surfaces = {});
     MazeRunSet(const MazeRunSet&) = delete;
     MazeRunSet& operator=(const MazeRunSet&) = delete;
 

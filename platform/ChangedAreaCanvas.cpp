@@ -59,7 +59,8 @@ void ChangedAreaCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     // The outline runs along the box's outermost pixels (right and bottom excluded).
     const std::int64_t right = std::max(x1, x2);
     const std::int64_t bottom = std::max(y1, y2);
-    AddStroke(std::min(x1, x2), std::min(y1, y2), std::max<std::int64_t>(right - 1, std::min(x1, x2)),
+    AddStroke(std::min(x1, x2), std::min(y1, y2),
+              std::max<std::int64_t>(right - 1, std::min(x1, x2)),
               std::max<std::int64_t>(bottom - 1, std::min(y1, y2)));
     target_.Rectangle(x1, y1, x2, y2);
 }

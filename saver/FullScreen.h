@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "config/Settings.h"
-#include "platform/Canvas.h"
-#include "platform/Clock.h"
 #include "mazerun/ImageEngine.h"
 #include "mazerun/MazeRunSet.h"
 #include "mazerun/MonitorLayout.h"
 #include "mazerun/MouseMove.h"
+#include "platform/Canvas.h"
+#include "platform/Clock.h"
 #include "saver/CloseDecision.h"
 
 namespace vg {

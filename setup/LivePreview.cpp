@@ -53,8 +53,7 @@ bool TLivePreview::Follow(const TSettings& values) {
 void TLivePreview::Restart() {
     const std::uint32_t seed = nextSeed_();
     mazes_ = std::make_unique<MazeRunSet>(
-        SingleAreaLayout(width_, height_), values_, PacedOptions(),
-        [this, seed](std::size_t) {
+        SingleAreaLayout(width_, height_), values_, PacedOptions(), [this, seed](std::size_t) {
             return std::make_unique<TMazeEngine>(values_, MazeSeed::Of(seed), bitsPerPixel_);
         });
     mazes_->BeginSequences();

@@ -117,7 +117,8 @@ class Hack {
             if (options_.Fps) {
                 sleep = std::min(sleep.value_or(FpsSleepMilliseconds), FpsSleepMilliseconds);
             }
-            const int timeout = sleep ? static_cast<int>(std::min<std::int64_t>(*sleep, 1 << 30)) : -1;
+            const int timeout =
+                sleep ? static_cast<int>(std::min<std::int64_t>(*sleep, 1 << 30)) : -1;
             if (poll(waits, 2, timeout) > 0 && (waits[1].revents & POLLIN)) {
                 return 0;
             }

@@ -25,7 +25,8 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 }  // namespace
 
 TFullScreenForm::TFullScreenForm()
-    : mazeSource_(std::make_unique<EngineMazes>(vg::Settings)), controller_(*this, *mazeSource_, vg::Settings) {}
+    : mazeSource_(std::make_unique<EngineMazes>(vg::Settings)),
+      controller_(*this, *mazeSource_, vg::Settings) {}
 
 TFullScreenForm::~TFullScreenForm() {
     // Hooks point at this form; a form freed without closing must not leave them.

@@ -5,10 +5,10 @@
 
 #include "config/Globals.h"
 #include "config/SettingsFile.h"
+#include "mazerun/TMazeEngine.h"
 #include "platform/Clock.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Form.h"
-#include "mazerun/TMazeEngine.h"
 #include "saver/Preview.h"
 
 namespace vg::win32 {

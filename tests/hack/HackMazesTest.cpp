@@ -34,8 +34,8 @@ void RunToTheEnd(MazeRunSet& set) {
 ScreenLayout Row(std::size_t count) {
     ScreenLayout layout;
     for (std::size_t i = 0; i < count; ++i) {
-        const TRect area{static_cast<std::int32_t>(40 * i), 0, static_cast<std::int32_t>(40 * i + 40),
-                         30};
+        const TRect area{static_cast<std::int32_t>(40 * i), 0,
+                         static_cast<std::int32_t>(40 * i + 40), 30};
         layout.MazeAreas.push_back(area);
         layout.Views.push_back(MazeView{i, area});
     }
@@ -48,7 +48,8 @@ TEST(HackMazes, AsManyMazesAsAreasEachWithTheSeedThatFollows) {
     settings.FeltSizeVandret = settings.FeltSizeLodret = 3;
     settings.VaegTykkelse = 1;
     const std::string ini = std::filesystem::temp_directory_path() / "vg-hackmazes-small.ini";
-    std::ofstream(ini) << "[Vindelgang]\r\nFeltSizeVandret=3\r\nFeltSizeLodret=3\r\nVaegTykkelse=1\r\n";
+    std::ofstream(ini)
+        << "[Vindelgang]\r\nFeltSizeVandret=3\r\nFeltSizeLodret=3\r\nVaegTykkelse=1\r\n";
     for (const std::size_t count : {1u, 16u, 17u, 20u}) {
         SCOPED_TRACE(std::to_string(count) + " areas");
         const std::unique_ptr<MazeRunSet> mazes = MakeHackMazes(Row(count), settings, 5, 32, 60);
@@ -57,7 +58,8 @@ TEST(HackMazes, AsManyMazesAsAreasEachWithTheSeedThatFollows) {
         const std::uint32_t lastSeed = MazeSeeds(5, count).back();
         EXPECT_TRUE(PixelsOf(*mazes->RasterSurface(count - 1)) ==
                     testing::RenderToolPixels("--settings " + ini + " --seed " +
-                                              std::to_string(lastSeed) + " --size 40x30 --steps 60"));
+                                              std::to_string(lastSeed) +
+                                              " --size 40x30 --steps 60"));
     }
     std::filesystem::remove(ini);
 }
@@ -88,7 +90,8 @@ TEST(HackMazes, StepsStopTheFirstImageOfEachMazeAsTheRenderToolDoes) {
         std::ofstream(ini) << "[Vindelgang]\r\nFeltSizeVandret=" << c.cell
                            << "\r\nFeltSizeLodret=" << c.cell << "\r\nPauseSek=0\r\n";
         EXPECT_TRUE(PixelsOf(*mazes->RasterSurface(0)) ==
-                    testing::RenderToolPixels("--settings " + ini + " --seed 11 --size 320x240 --steps " +
+                    testing::RenderToolPixels("--settings " + ini +
+                                              " --seed 11 --size 320x240 --steps " +
                                               std::to_string(c.steps)));
         std::filesystem::remove(ini);
     }

@@ -111,9 +111,7 @@ class BoxEngine : public ImageEngine {
   public:
     explicit BoxEngine(TRect box) : box_(box) {}
     void BeginImageSequence() override {}
-    void BeginImage(Canvas& canvas, std::int32_t, std::int32_t) override {
-        canvas.FillRect(box_);
-    }
+    void BeginImage(Canvas& canvas, std::int32_t, std::int32_t) override { canvas.FillRect(box_); }
     void StepImage(Canvas&) override {}
     bool IsImageDone() override { return true; }
 
@@ -124,7 +122,9 @@ class BoxEngine : public ImageEngine {
 TEST(MazeRunSet, AChangeShowsInEveryViewOfItsMaze) {
     TSettings settings;
     settings.BeholdForrige = true;  // no clearing: only what the engine draws changes
-    const auto box = [](std::size_t) { return std::make_unique<BoxEngine>(TRect{90, 40, 130, 60}); };
+    const auto box = [](std::size_t) {
+        return std::make_unique<BoxEngine>(TRect{90, 40, 130, 60});
+    };
     // One maze over 0..300 x 0..200 of the window, shown in two views (two monitors with a
     // gap between them); a change at 90..130 x 40..60 of its surface shows in both.
     ScreenLayout layout{TRect{0, 0, 300, 200},

@@ -67,12 +67,12 @@ TEST_F(MazeRunTest, StepsPerTickFollowTheSpeedTable) {
         int steps;
     };
     const Case cases[] = {
-        {0, 10, 10},                               // one step per tick
-        {1, 2, 50},                                // 25 per tick
-        {6, 1, 150},                               // the fastest
-        {-1, 49, 0},                               // one step every 50 ticks: none before the 50th
-        {-1, 50, 1},  {-1, 150, 3}, {-6, 300, 1},  // one step every 300 ticks
-        {99, 1, 150},                              // a hand-edited file: the nearest valid speed
+        {0, 10, 10},                                // one step per tick
+        {1, 2, 50},                                 // 25 per tick
+        {6, 1, 150},                                // the fastest
+        {-1, 49, 0},                                // one step every 50 ticks: none before the 50th
+        {-1, 50, 1},   {-1, 150, 3}, {-6, 300, 1},  // one step every 300 ticks
+        {99, 1, 150},                               // a hand-edited file: the nearest valid speed
         {-99, 299, 0},
     };
     for (const Case& c : cases) {
@@ -81,8 +81,8 @@ TEST_F(MazeRunTest, StepsPerTickFollowTheSpeedTable) {
         MazeRun run(fake, canvas, 100, 100, settings, PacedOptions());
         run.Start();
         TickFor(run, TickFor(run, 1, 1), c.ticks);
-        EXPECT_EQ(fake.steps, c.steps) << "Hastighed " << c.hastighed << ", " << c.ticks
-                                       << " ticks";
+        EXPECT_EQ(fake.steps, c.steps)
+            << "Hastighed " << c.hastighed << ", " << c.ticks << " ticks";
     }
 }
 
@@ -198,8 +198,8 @@ TEST_F(MazeRunTest, WindowsVariantsShowAsTheirWindowsDid) {
     full.Tick(host);
     log.clear();
     full.Tick(host);
-    EXPECT_EQ(log, (std::vector<std::string>{"work 3", "show within 3", "show within 3",
-                                             "show end 3"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"work 3", "show within 3", "show within 3", "show end 3"}));
 
     // The preview: one step a tick whatever the speed, each image on the backdrop, shown
     // after every tick, pausing ones too, and a pause of three seconds.

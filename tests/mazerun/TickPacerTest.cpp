@@ -164,9 +164,8 @@ TEST(TickPacer, WhileEveryMazePausesTheHostSleepsUntilThePauseEnds) {
         wakes.push_back(clock.now - start);
     }
     // Busy until 0.3 s at the frame rate, then asleep until maze 0's pause ends at 10.1 s.
-    const auto during = std::count_if(wakes.begin(), wakes.end(), [](std::int64_t t) {
-        return t > 400 * Ms && t < 10'100 * Ms;
-    });
+    const auto during = std::count_if(
+        wakes.begin(), wakes.end(), [](std::int64_t t) { return t > 400 * Ms && t < 10'100 * Ms; });
     EXPECT_EQ(during, 0);
     EXPECT_EQ(engines[0]->images, 2) << "maze 0 began its next image after its pause";
     EXPECT_EQ(engines[1]->images, 2) << "and maze 1 after its own";

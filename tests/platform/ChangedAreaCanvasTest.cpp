@@ -56,7 +56,11 @@ TEST(ChangedAreaCanvas, ReportsTheBoxOfEachCall) {
              c.Rectangle(10, 5, 30, 20);
          },
          {7, 2, 33, 23}},
-        {"fill", [](Canvas& c) { c.FillRect(TRect{1, 2, 3, 4}); }, {1, 2, 3, 4}},
+        {"fill",
+         [](Canvas& c) {
+             c.FillRect(TRect{1, 2, 3, 4});
+         },
+         {1, 2, 3, 4}},
         {"line leftwards",
          [](Canvas& c) {
              c.MoveTo(20, 7);
@@ -77,10 +81,14 @@ TEST(ChangedAreaCanvas, ReportsTheBoxOfEachCall) {
          },
          {1, 1, 11, 21}},
         {"copy",
-         [&](Canvas& c) { c.CopyRect(TRect{40, 30, 50, 40}, source, TRect{0, 0, 10, 10}); },
+         [&](Canvas& c) {
+             c.CopyRect(TRect{40, 30, 50, 40}, source, TRect{0, 0, 10, 10});
+         },
          {40, 30, 50, 40}},
         {"clipped to the surface",
-         [](Canvas& c) { c.FillRect(TRect{-10, -10, 500, 20}); },
+         [](Canvas& c) {
+             c.FillRect(TRect{-10, -10, 500, 20});
+         },
          {0, 0, 64, 20}},
         {"wholly off the surface", [](Canvas& c) { c.SetPixel(-3, 100, 0xFF); }, {}},
         {"pen, brush and moves draw nothing",
@@ -90,7 +98,11 @@ TEST(ChangedAreaCanvas, ReportsTheBoxOfEachCall) {
              c.MoveTo(3, 3);
          },
          {}},
-        {"empty fill", [](Canvas& c) { c.FillRect(TRect{5, 5, 5, 9}); }, {}},
+        {"empty fill",
+         [](Canvas& c) {
+             c.FillRect(TRect{5, 5, 5, 9});
+         },
+         {}},
     };
     for (const Case& c : cases) {
         RasterCanvas surface(64, 48);

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
 #include "mazerun/ImageEngine.h"
+#include "platform/Canvas.h"
 
 namespace vg::testing {
 

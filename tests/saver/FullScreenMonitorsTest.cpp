@@ -12,10 +12,10 @@
 #include "config/Globals.h"
 #include "engine/Labyrint.h"
 #include "engine/Random.h"
+#include "mazerun/SolidFill.h"
 #include "platform/RasterCanvas.h"
 #include "platform/SystemMessages.h"
 #include "saver/FullScreen.h"
-#include "mazerun/SolidFill.h"
 
 namespace vg {
 namespace {

@@ -281,8 +281,7 @@ class FrozenFullScreen {
             }
             const TRect dest = Intersection(changed, view.Dest);
             if (!IsEmpty(dest)) {
-                window.CopyRect(dest, *maze.Surface,
-                                Moved(dest, -maze.Area.Left, -maze.Area.Top));
+                window.CopyRect(dest, *maze.Surface, Moved(dest, -maze.Area.Left, -maze.Area.Top));
             }
         }
     }
@@ -466,7 +465,10 @@ TEST(TickDifferential, FullScreenTicksMakeTheCallsTheFrozenTickMade) {
 class DiffPreviewHost : public PreviewPlatform {
   public:
     DiffPreviewHost(Log& log, std::uint32_t clockSeed)
-        : log_(log), clock(clockSeed), window(log, "window"), backdrop(log, "backdrop"),
+        : log_(log),
+          clock(clockSeed),
+          window(log, "window"),
+          backdrop(log, "backdrop"),
           work(log, "work") {}
     void PrepareApplication() override {}
     void ReadSettings() override {}

@@ -59,7 +59,8 @@ class TestClock : public MonotonicClock {
 class FixedSeedPreview {
   public:
     explicit FixedSeedPreview(const TSettings& s, std::int32_t bitsPerPixel = 32)
-        : preview_(Width, Height, clock_, s, [] { return Seed; }, bitsPerPixel) {}
+        : preview_(
+              Width, Height, clock_, s, [] { return Seed; }, bitsPerPixel) {}
     bool Tick(std::int64_t ms) {
         clock_.ms = ms;
         return preview_.Frame();
@@ -192,11 +193,11 @@ TEST(LivePreview, DrawsWhatTheRenderToolDrawsForTheSameSeedSizeAndSteps) {
         preview.Tick(1000 + c.lastTick);
         const std::string shown(reinterpret_cast<const char*>(preview.Canvas().Data()),
                                 static_cast<std::size_t>(Width) * Height * 3);
-        EXPECT_TRUE(shown == vg::testing::RenderToolPixels(
-                                 "--settings " + ini + " --seed " + std::to_string(Seed) +
-                                 " --size " + std::to_string(Width) + "x" + std::to_string(Height) +
-                                 " --depth " + std::to_string(c.bitsPerPixel) + " --steps " +
-                                 std::to_string(c.steps)));
+        EXPECT_TRUE(shown ==
+                    vg::testing::RenderToolPixels(
+                        "--settings " + ini + " --seed " + std::to_string(Seed) + " --size " +
+                        std::to_string(Width) + "x" + std::to_string(Height) + " --depth " +
+                        std::to_string(c.bitsPerPixel) + " --steps " + std::to_string(c.steps)));
     }
     std::filesystem::remove(ini);
 }
@@ -235,7 +236,8 @@ TEST(LivePreview, SleepsUntilThePauseEndsWhileItPauses) {
     preview.Tick(17);  // finishes the maze at 1 ms
     EXPECT_EQ(preview.SleepMilliseconds(), 10'001 - 17) << "pausing: until the pause ends";
     EXPECT_FALSE(preview.Tick(10'000));
-    EXPECT_EQ(preview.SleepMilliseconds(), 17) << "the pause ends at 10 001, the frame is due later";
+    EXPECT_EQ(preview.SleepMilliseconds(), 17)
+        << "the pause ends at 10 001, the frame is due later";
     EXPECT_TRUE(preview.Tick(10'017));
 }
 

@@ -20,8 +20,8 @@ inline std::string RenderToolPixels(const std::string& arguments) {
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() /
         ("vg-render-" + std::to_string(getpid()) + "-" + std::to_string(++made) + ".ppm");
-    const std::string command = std::string(VG_RENDER_TOOL) + " " + arguments + " --out " +
-                                out.string() + " 2>/dev/null";
+    const std::string command =
+        std::string(VG_RENDER_TOOL) + " " + arguments + " --out " + out.string() + " 2>/dev/null";
     if (std::system(command.c_str()) != 0) {
         throw std::runtime_error("vindelgang-render " + arguments + " failed");
     }

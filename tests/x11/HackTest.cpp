@@ -426,15 +426,14 @@ TEST(HackFullScreen, AMonitorChangeGivesNewMazesOnTheNewMonitors) {
         do {
             std::this_thread::sleep_for(milliseconds(50));
             shown = Capture(server.Connection(), root);
-        } while ((Differences(Crop(shown, 0, 0, 1000, 600), left) != 0 ||
-                  Differences(Crop(shown, 1000, 0, 600, 600 - bottomHeight), top) != 0 ||
-                  Differences(Crop(shown, 1000, 600 - bottomHeight, 600, bottomHeight), bottom) !=
-                      0) &&
-                 std::chrono::steady_clock::now() < deadline);
+        } while (
+            (Differences(Crop(shown, 0, 0, 1000, 600), left) != 0 ||
+             Differences(Crop(shown, 1000, 0, 600, 600 - bottomHeight), top) != 0 ||
+             Differences(Crop(shown, 1000, 600 - bottomHeight, 600, bottomHeight), bottom) != 0) &&
+            std::chrono::steady_clock::now() < deadline);
         EXPECT_EQ(Differences(Crop(shown, 0, 0, 1000, 600), left), 0);
         EXPECT_EQ(Differences(Crop(shown, 1000, 0, 600, 600 - bottomHeight), top), 0);
-        EXPECT_EQ(Differences(Crop(shown, 1000, 600 - bottomHeight, 600, bottomHeight), bottom),
-                  0);
+        EXPECT_EQ(Differences(Crop(shown, 1000, 600 - bottomHeight, 600, bottomHeight), bottom), 0);
     };
     waitFor(right, Crop(black, 0, 0, 600, 200), 200);
 
