@@ -8,7 +8,7 @@ packages=(
     libpng-dev libgif-dev libcli11-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64
     wine64 xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick fonts-liberation
-    libx11-dev libxext-dev libxrandr-dev xscreensaver procps
+    libx11-dev libxext-dev libxrandr-dev libx11-xcb-dev libxcb-shm0-dev xscreensaver procps
     dpkg-dev file lintian
     libgtk-3-dev
     # The settings program's interface tests: the accessibility bus and its Python

@@ -21,7 +21,6 @@
 #include "hack/FrameRate.h"
 #include "mazerun/MazeScene.h"
 #include "mazerun/MouseMove.h"
-#include "hack/x11/StopSignals.h"
 
 namespace vg {
 
@@ -69,7 +68,7 @@ class Hack {
     }
     ~Hack() { XFreeGC(display_, fpsGc_); }
 
-    int Run(int stopFd) {
+    int Run() {
         FramePacer pacer(MonotonicMicroseconds());
         while (true) {
             while (XPending(display_) > 0) {
@@ -91,12 +90,11 @@ class Hack {
                 Present(now);
             }
             XFlush(display_);
-            pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopFd, POLLIN, 0}};
+            // The stop signals end the process from their handler (StopSignals.h).
+            pollfd wait = {ConnectionNumber(display_), POLLIN, 0};
             const auto sleep =
                 pacer.SleepMilliseconds(MonotonicMicroseconds(), scene_->Animating(wallNow));
-            if (poll(waits, 2, static_cast<int>(sleep)) > 0 && (waits[1].revents & POLLIN)) {
-                return 0;
-            }
+            poll(&wait, 1, static_cast<int>(sleep));
         }
     }
 
@@ -286,13 +284,12 @@ X11WindowInfo TargetWindow(Display* display, const HackTargetChoice& choice) {
 }  // namespace
 
 int RunHack(const HackOptions& options, const TSettings& settings) {
-    const int stopFd = InstallStopSignals();
     X11Display display(options.Display);
     RecordX11Errors();
     const HackTargetChoice choice = ChooseHackTarget(options, std::getenv("XSCREENSAVER_WINDOW"));
     const X11WindowInfo window = TargetWindow(display.Get(), choice);
     Hack hack(display.Get(), options, settings, window, choice.Target);
-    return hack.Run(stopFd);
+    return hack.Run();
 }
 
 }  // namespace vg
