@@ -134,21 +134,29 @@ TEST_F(HackEndTest, AKillAtAnyStepOfSettingUpTheImageLeavesNoSegment) {
     }
 }
 
-TEST_F(HackEndTest, TwoHundredKillsAtRandomMomentsOfStartUpLeaveNoSegment) {
-    // The moments spread over start-up as long as it takes on this machine: from the
-    // start to the first picture sent, and a half again.
-    const auto begun = Clock::now();
+TEST_F(HackEndTest, TwoHundredKillsAtRandomMomentsOfSettingUpTheImageLeaveNoSegment) {
+    // Each hack is held just before its image memory is made (a kill before that has
+    // nothing to leave), then let go and killed a random while later: within the span
+    // from there to the first picture sent, as long as that takes on this machine, and
+    // a half again.
+    const std::string before = "VG_TEST_STOP_AFTER=XShmQueryExtension";
+    microseconds span{};
     {
-        auto hack = StartHack(window_, {"VG_TEST_STOP_AFTER=XShmPutImage"});
+        auto hack = StartHack(window_, {before + ",XShmPutImage"});
         ASSERT_TRUE(hack->WaitStopped(Patience));
+        const auto begun = Clock::now();
+        hack->Signal(SIGCONT);
+        ASSERT_TRUE(hack->WaitStopped(Patience));
+        span = std::chrono::duration_cast<microseconds>(Clock::now() - begun);
     }
-    const auto span = std::chrono::duration_cast<microseconds>(Clock::now() - begun);
     std::mt19937 random(8);
     std::uniform_int_distribution<long long> moment(0, span.count() * 3 / 2);
     std::set<pid_t> hacks;
     for (int kill = 0; kill < 200; ++kill) {
-        auto hack = StartHack(window_);
+        auto hack = StartHack(window_, {before});
         hacks.insert(hack->Pid());
+        ASSERT_TRUE(hack->WaitStopped(Patience));
+        hack->Signal(SIGCONT);
         std::this_thread::sleep_for(microseconds(moment(random)));
         hack->Signal(SIGKILL);
         ASSERT_TRUE(hack->Wait(Patience).has_value());

@@ -1,7 +1,8 @@
 // Preloaded into the hack (LD_PRELOAD) by the tests of how it ends: stops the hack
-// (SIGSTOP) right after the call named in VG_TEST_STOP_AFTER returns, so that a test
-// can kill it at exactly that step, and with VG_TEST_NO_MEMFD set makes
-// memfd_create fail, as on a kernel without it, so the System V way is taken.
+// (SIGSTOP) right after the first call of each function named in VG_TEST_STOP_AFTER
+// (names separated by commas) returns, so that a test can kill it at exactly that
+// step, and with VG_TEST_NO_MEMFD set makes memfd_create fail, as on a kernel
+// without it, so the System V way is taken.
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
@@ -15,9 +16,23 @@
 
 namespace {
 
-void StopIfAfter(const char* call) {
-    const char* wanted = std::getenv("VG_TEST_STOP_AFTER");
-    if (wanted != nullptr && std::strcmp(wanted, call) == 0) {
+bool Named(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; at != nullptr && *at != '\0';) {
+        const char* end = std::strchr(at, ',');
+        const std::size_t size = end != nullptr ? static_cast<std::size_t>(end - at) : std::strlen(at);
+        if (size == length && std::strncmp(at, name, length) == 0) {
+            return true;
+        }
+        at = end != nullptr ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+// `done` is the call's own flag: only its first return stops.
+void StopIfAfter(const char* call, bool& done) {
+    if (!done && Named(std::getenv("VG_TEST_STOP_AFTER"), call)) {
+        done = true;
         raise(SIGSTOP);
     }
 }
@@ -38,14 +53,24 @@ int memfd_create(const char* name, unsigned int flags) noexcept {
     }
     static const auto next = Next(&memfd_create, "memfd_create");
     const int fd = next(name, flags);
-    StopIfAfter("memfd_create");
+    static bool done = false;
+    StopIfAfter("memfd_create", done);
     return fd;
+}
+
+Bool XShmQueryExtension(Display* display) {
+    static const auto next = Next(&XShmQueryExtension, "XShmQueryExtension");
+    const Bool result = next(display);
+    static bool done = false;
+    StopIfAfter("XShmQueryExtension", done);
+    return result;
 }
 
 Bool XShmAttach(Display* display, XShmSegmentInfo* segment) {
     static const auto next = Next(&XShmAttach, "XShmAttach");
     const Bool result = next(display, segment);
-    StopIfAfter("XShmAttach");
+    static bool done = false;
+    StopIfAfter("XShmAttach", done);
     return result;
 }
 
@@ -53,7 +78,8 @@ xcb_void_cookie_t xcb_shm_attach_fd_checked(xcb_connection_t* connection, xcb_sh
                                             int32_t fd, uint8_t readOnly) {
     static const auto next = Next(&xcb_shm_attach_fd_checked, "xcb_shm_attach_fd_checked");
     const xcb_void_cookie_t cookie = next(connection, segment, fd, readOnly);
-    StopIfAfter("xcb_shm_attach_fd_checked");
+    static bool done = false;
+    StopIfAfter("xcb_shm_attach_fd_checked", done);
     return cookie;
 }
 
@@ -63,7 +89,8 @@ Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int
     static const auto next = Next(&XShmPutImage, "XShmPutImage");
     const Bool result = next(display, drawable, gc, image, sourceX, sourceY, destX, destY, width,
                              height, sendEvent);
-    StopIfAfter("XShmPutImage");
+    static bool done = false;
+    StopIfAfter("XShmPutImage", done);
     return result;
 }
 
