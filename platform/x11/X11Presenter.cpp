@@ -21,20 +21,18 @@ namespace vg {
 
 namespace {
 
-// MIT-SHM 1.2 takes the memory as a descriptor, which travels only over a local socket
-// (sending one over TCP would break the connection).
+// MIT-SHM 1.2 takes the memory as a descriptor, which travels only over a local socket.
 bool ServerTakesDescriptors(Display* display) {
     int major = 0;
     int minor = 0;
     Bool pixmaps = False;
-    if (!XShmQueryVersion(display, &major, &minor, &pixmaps) ||
-        (major == 1 && minor < 2) || major < 1) {
+    if (!XShmQueryVersion(display, &major, &minor, &pixmaps) || major * 100 + minor < 102) {
         return false;
     }
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    return getsockname(ConnectionNumber(display), reinterpret_cast<sockaddr*>(&address),
-                       &length) == 0 &&
+    auto* name = reinterpret_cast<sockaddr*>(&address);
+    return getsockname(ConnectionNumber(display), name, &length) == 0 &&
            address.ss_family == AF_UNIX;
 }
 

@@ -151,8 +151,8 @@ void RunAndWait(const std::vector<std::string>& command, int settingsFd) {
     GPid pid = 0;
     GError* error = nullptr;
     if (!g_spawn_async_with_pipes_and_fds(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                          EndWithThisProgram, &parent, -1, -1, -1, sources,
-                                          targets, 1, &pid, nullptr, nullptr, nullptr, &error)) {
+                                          EndWithThisProgram, &parent, -1, -1, -1, sources, targets,
+                                          1, &pid, nullptr, nullptr, nullptr, &error)) {
         const std::string message = error->message;
         g_error_free(error);
         throw std::runtime_error(message);

@@ -20,7 +20,8 @@ bool Named(const char* list, const char* name) {
     const std::size_t length = std::strlen(name);
     for (const char* at = list; at != nullptr && *at != '\0';) {
         const char* end = std::strchr(at, ',');
-        const std::size_t size = end != nullptr ? static_cast<std::size_t>(end - at) : std::strlen(at);
+        const std::size_t size =
+            end != nullptr ? static_cast<std::size_t>(end - at) : std::strlen(at);
         if (size == length && std::strncmp(at, name, length) == 0) {
             return true;
         }
