@@ -86,7 +86,7 @@ class Hack {
     }
     ~Hack() { XFreeGC(display_, fpsGc_); }
 
-    int Run(int stopFd) {
+    int Run() {
         while (true) {
             while (XPending(display_) > 0) {
                 XEvent event;
@@ -111,7 +111,8 @@ class Hack {
                     [this] { Present(); });
             }
             XFlush(display_);
-            pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopFd, POLLIN, 0}};
+            // The stop signals end the process from their handler (StopSignals.h).
+            pollfd wait = {ConnectionNumber(display_), POLLIN, 0};
             std::optional<std::int64_t> sleep =
                 pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime()));
             if (options_.Fps) {
@@ -119,9 +120,7 @@ class Hack {
             }
             const int timeout =
                 sleep ? static_cast<int>(std::min<std::int64_t>(*sleep, 1 << 30)) : -1;
-            if (poll(waits, 2, timeout) > 0 && (waits[1].revents & POLLIN)) {
-                return 0;
-            }
+            poll(&wait, 1, timeout);
         }
     }
 
@@ -317,13 +316,12 @@ X11WindowInfo TargetWindow(Display* display, const HackTargetChoice& choice) {
 }  // namespace
 
 int RunHack(const HackOptions& options, const TSettings& settings) {
-    const int stopFd = InstallStopSignals();
     X11Display display(options.Display);
     RecordX11Errors();
     const HackTargetChoice choice = ChooseHackTarget(options, std::getenv("XSCREENSAVER_WINDOW"));
     const X11WindowInfo window = TargetWindow(display.Get(), choice);
     Hack hack(display.Get(), options, settings, window, choice.Target);
-    return hack.Run(stopFd);
+    return hack.Run();
 }
 
 }  // namespace vg

@@ -230,18 +230,27 @@ TEST_F(HackTest, OwnWindowEndsOnQ) {
     EXPECT_EQ(hack->Wait(Patience), 0);
 }
 
-TEST(HackVisuals, SixteenBitScreenAndServersWithoutSharedMemory) {
+TEST(HackVisuals, SixteenBitScreenAndEveryWayOfSendingTheImage) {
     struct Case {
         const char* name;
         std::string screen;
         std::vector<std::string> options;
         int redBits, greenBits, blueBits;
+        std::vector<std::string> environment;
+        std::string host;  // before the display's ":N"
     };
+    // Where memory cannot be handed to the server as a descriptor, a System V segment.
+    const std::vector<std::string> systemV = {std::string("LD_PRELOAD=") + VG_STOP_AFTER_CALL,
+                                              "VG_TEST_NO_MEMFD=1"};
     const Case cases[] = {
-        {"depth 16", "800x600x16", {}, 5, 6, 5},
+        {"depth 16", "800x600x16", {}, 5, 6, 5, {}, ""},
+        {"System V segment", "800x600x24", {}, 8, 8, 8, systemV, ""},
+        {"depth 16, System V segment", "800x600x16", {}, 5, 6, 5, systemV, ""},
         // Without MIT-SHM the picture goes by XPutImage.
-        {"no shared memory", "800x600x24", {"-extension", "MIT-SHM"}, 8, 8, 8},
-        {"depth 16, no shared memory", "800x600x16", {"-extension", "MIT-SHM"}, 5, 6, 5},
+        {"no shared memory", "800x600x24", {"-extension", "MIT-SHM"}, 8, 8, 8, {}, ""},
+        {"depth 16, no shared memory", "800x600x16", {"-extension", "MIT-SHM"}, 5, 6, 5, {}, ""},
+        // As from another machine: no descriptor to hand over, a segment refused.
+        {"over TCP", "800x600x24", {"-listen", "tcp"}, 8, 8, 8, {}, "localhost"},
     };
     char folder[] = "/tmp/vg-hack-test-XXXXXX";
     const std::string scratch = mkdtemp(folder);
@@ -250,8 +259,10 @@ TEST(HackVisuals, SixteenBitScreenAndServersWithoutSharedMemory) {
         SCOPED_TRACE(c.name);
         VirtualX server(c.screen, c.options);
         const Window window = MakeWindow(server.Connection(), 0, 0, 320, 240);
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("DISPLAY=" + c.host + server.Name());
         Child hack({VG_HACK, "--window-id", Hex(window), "--seed", "11", "--steps", "300"},
-                   {"DISPLAY=" + server.Name()});
+                   environment);
         const Picture expected = Quantised(rendered, c.redBits, c.greenBits, c.blueBits);
         const Picture shown = WaitForPicture(server.Connection(), window, expected, Patience);
         EXPECT_EQ(Differences(shown, expected), 0);
