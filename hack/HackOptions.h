@@ -28,7 +28,7 @@ struct HackOptions {
     bool FullScreen = false;                // --fullscreen
     std::string SettingsFile;               // --settings FILE; empty: the user's own file
     std::optional<std::uint32_t> Seed;      // --seed N
-    std::optional<std::int64_t> Steps;      // --steps N: the first maze stops after N steps
+    std::optional<std::int64_t> Steps;      // --steps N: each maze's first image stops there
     bool Fps = false;                       // --fps
     std::string Display;                    // --display NAME; empty: $DISPLAY
 

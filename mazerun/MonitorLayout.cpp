@@ -123,6 +123,11 @@ std::vector<TRect> UncoveredAreas(const TRect& area, const std::vector<TRect>& c
     return result;
 }
 
+ScreenLayout SingleAreaLayout(std::int32_t width, std::int32_t height) {
+    const TRect whole{0, 0, width, height};
+    return ScreenLayout{whole, {whole}, {MazeView{0, whole}}, {}};
+}
+
 ScreenLayout LayOutScreen(const std::vector<MonitorInfo>& monitors, std::int32_t skaerme,
                           const TRect& screen) {
     std::vector<MonitorInfo> distinct = DistinctMonitors(monitors);

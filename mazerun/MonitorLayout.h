@@ -49,6 +49,10 @@ struct ScreenLayout {
 ScreenLayout LayOutScreen(const std::vector<MonitorInfo>& monitors, std::int32_t skaerme,
                           const TRect& screen);
 
+// One maze over a whole window of width x height: what a window on one monitor, a
+// daemon's window or a preview pane shows.
+ScreenLayout SingleAreaLayout(std::int32_t width, std::int32_t height);
+
 // The parts of `area` that none of `covered` covers, as disjoint rectangles, row
 // bands from the top, each band's pieces from the left; bands of equal pieces merge.
 std::vector<TRect> UncoveredAreas(const TRect& area, const std::vector<TRect>& covered);

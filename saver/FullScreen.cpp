@@ -1,21 +1,17 @@
 #include "saver/FullScreen.h"
 
 #include "config/Globals.h"
+#include "engine/Random.h"
+#include "mazerun/SolidFill.h"
+#include "mazerun/TMazeEngine.h"
 #include "platform/SystemMessages.h"
 #include "saver/MessageFilter.h"
-#include "mazerun/PauseGate.h"
-#include "mazerun/SolidFill.h"
-#include "mazerun/Speed.h"
 
 namespace vg {
 
 FullScreenUnitState FullScreenUnit;
 
 namespace {
-
-TRect Moved(const TRect& r, std::int32_t dx, std::int32_t dy) {
-    return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-}
 
 std::int32_t WidthOf(const TRect& r) {
     return r.Right - r.Left;
@@ -26,6 +22,14 @@ std::int32_t HeightOf(const TRect& r) {
 }
 
 }  // namespace
+
+void EngineMazes::Randomize() {
+    vg::Randomize();
+}
+
+std::unique_ptr<ImageEngine> EngineMazes::NewMaze() {
+    return std::make_unique<TMazeEngine>(settings_, MazeSeed::FromProgramGenerator());
+}
 
 FullScreenController::FullScreenController(FullScreenPlatform& platform, MazeSource& mazes,
                                            TSettings& settings, FullScreenUnitState& unit)
@@ -74,135 +78,58 @@ void FullScreenController::InitFullScreen() {
     StartMazes();
 }
 
-// New mazes on the current monitors: each on a surface cleared to Baggrundsfarve, the
-// first seeded as a single maze always was, the others from the seeds that follow.
+// New mazes on the current monitors: each on a surface cleared to Baggrundsfarve, seeded in
+// turn from the program's generator (the first as a single maze always was).
 void FullScreenController::StartMazes() {
-    if (!mazes_.empty()) {
-        mazes_.clear();
+    if (runs_ != nullptr) {
+        runs_.reset();
         platform_.FreeSurfaces();
     }
     layout_ = CurrentLayout();
     const TRect window{0, 0, WidthOf(layout_.Window), HeightOf(layout_.Window)};
     FillSolid(platform_.WindowCanvas(), window, settings_.Baggrundsfarve);
-
-    for (const TRect& area : layout_.MazeAreas) {
-        FullScreenMaze& maze = mazes_.emplace_back();
-        maze.Engine = source_.NewMaze();
-        maze.Area = area;
-        maze.Surface = &platform_.CreateSurface(WidthOf(area), HeightOf(area));
-        maze.Pen = std::make_unique<DamageCanvas>(*maze.Surface);
-        FillSolid(*maze.Surface, TRect{0, 0, WidthOf(area), HeightOf(area)},
-                  settings_.Baggrundsfarve);
-    }
-    for (std::size_t i = 0; i < mazes_.size(); ++i) {
-        if (i == 0) {
-            mazes_[i].Engine->BeginImageSequence();
-        } else {
-            mazes_[i].Engine->BeginNextImageSequence();
-        }
-    }
+    runs_ = std::make_unique<MazeRunSet>(
+        layout_, settings_, WindowsFullScreenOptions(),
+        [this](std::size_t) { return source_.NewMaze(); },
+        [this](std::int32_t width, std::int32_t height) -> Canvas& {
+            return platform_.CreateSurface(width, height);
+        });
+    runs_->BeginSequences();
     PaintWindow();
-    for (FullScreenMaze& maze : mazes_) {
-        maze.SpeedCountdown = SpeedTableEntry(settings_.Hastighed);
-    }
     running_ = true;
 }
 
 void FullScreenController::PaintWindow() {
-    if (mazes_.empty()) {
+    if (runs_ == nullptr) {
         return;
     }
-    Canvas& window = platform_.WindowCanvas();
-    for (const TRect& r : layout_.BackgroundAreas) {
-        FillSolid(window, r, settings_.Baggrundsfarve);
-    }
-    for (const MazeView& view : layout_.Views) {
-        const FullScreenMaze& maze = mazes_[view.Maze];
-        window.CopyRect(view.Dest, *maze.Surface,
-                        Moved(view.Dest, -maze.Area.Left, -maze.Area.Top));
-    }
-}
-
-void FullScreenController::ShowChanges(std::size_t index) {
-    FullScreenMaze& maze = mazes_[index];
-    if (!maze.Pen->HasDamage()) {
-        return;
-    }
-    const TRect changed = Moved(maze.Pen->Damage(), maze.Area.Left, maze.Area.Top);
-    maze.Pen->Reset();
-    Canvas& window = platform_.WindowCanvas();
-    for (const MazeView& view : layout_.Views) {
-        if (view.Maze != index) {
-            continue;
-        }
-        const TRect dest = Intersection(changed, view.Dest);
-        if (!IsEmpty(dest)) {
-            window.CopyRect(dest, *maze.Surface, Moved(dest, -maze.Area.Left, -maze.Area.Top));
-        }
-    }
+    runs_->PaintWindow(platform_.WindowCanvas());
+    runs_->ForgetChanges();
 }
 
 void FullScreenController::AnimationTick() {
-    for (FullScreenMaze& maze : mazes_) {
-        TickMaze(maze);
+    if (runs_ != nullptr) {
+        runs_->Tick(*this);
     }
 }
 
-void FullScreenController::TickMaze(FullScreenMaze& maze) {
-    ImageEngine& engine = *maze.Engine;
-    const bool done = engine.IsImageDone();
-    if (PauseHolds(done, maze.LastTickTime, platform_.Now(),
-                   PauseInterval(settings_.PauseSek, settings_.PauseMin))) {
-        return;
-    }
+void FullScreenController::BeforeWork(std::size_t) {
     if (!platform_.IsForeground()) {
         platform_.SetForeground();
     }
-    const std::size_t index = static_cast<std::size_t>(&maze - mazes_.data());
-    Canvas& surface = *maze.Pen;
-    const std::int32_t width = WidthOf(maze.Area);
-    const std::int32_t height = HeightOf(maze.Area);
-    const std::int32_t hastighed = ClampHastighed(settings_.Hastighed);
-    if (done) {
-        if (!settings_.BeholdForrige) {
-            FillSolid(surface, TRect{0, 0, width, height}, settings_.Baggrundsfarve);
-        }
-        engine.BeginImage(surface, width, height);
-    } else if (hastighed >= 0) {
-        for (std::int32_t i = 1; i <= maze.SpeedCountdown; ++i) {
-            if (engine.IsImageDone()) {
-                break;  // the rest of this tick's rounds take no step
-            }
-            engine.StepImage(surface);
-            if (i % 4 == 0) {
-                ShowChanges(index);
-                platform_.Update();
-            }
-        }
-    } else {
-        --maze.SpeedCountdown;
-        if (maze.SpeedCountdown <= 0) {
-            maze.SpeedCountdown = SpeedTableEntry(hastighed);
-            engine.StepImage(surface);
-        }
-    }
-    ShowChanges(index);
-    maze.LastTickTime = platform_.Now();
 }
 
-bool FullScreenController::AllImagesDone() const {
-    for (const FullScreenMaze& maze : mazes_) {
-        if (!maze.Engine->IsImageDone()) {
-            return false;
-        }
+void FullScreenController::Show(std::size_t maze, ShowMoment moment) {
+    runs_->ShowChanges(maze, platform_.WindowCanvas());
+    if (moment == ShowMoment::WithinTick) {
+        platform_.Update();
     }
-    return true;
 }
 
 void FullScreenController::AppIdle() {
     // While any maze is being built the loop runs at full pace; only when every maze
     // is finished (pausing) does a pass sleep.
-    if (AllImagesDone()) {
+    if (runs_ == nullptr || runs_->AllImagesDone()) {
         platform_.Sleep(100);
     }
     AnimationTick();
@@ -270,7 +197,7 @@ void FullScreenController::FormClose() {
     platform_.ReleaseCapture();
     platform_.ShowCursor(true);
     running_ = false;
-    mazes_.clear();
+    runs_.reset();
     platform_.FreeSurfaces();
     platform_.SetBounds(1, 1, platform_.ScreenWidth() - 2, platform_.ScreenHeight() - 2);
 }

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "config/Settings.h"
+#include "mazerun/ImageEngine.h"
+#include "mazerun/MazeRunSet.h"
+#include "mazerun/MonitorLayout.h"
+#include "mazerun/MouseMove.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "saver/CloseDecision.h"
-#include "platform/DamageCanvas.h"
-#include "mazerun/ImageEngine.h"
-#include "mazerun/MonitorLayout.h"
-#include "mazerun/MouseMove.h"
 
 namespace vg {
 
@@ -75,9 +75,22 @@ class FullScreenPlatform {
 class MazeSource {
   public:
     virtual ~MazeSource() = default;
-    // Seeds the program's generator from the clock.
+    // Seeds the program's generator from the clock, once as the window starts.
     virtual void Randomize() = 0;
     virtual std::unique_ptr<ImageEngine> NewMaze() = 0;
+};
+
+// The saver's own mazes: the engine, each maze seeded with the next seed of the program's
+// generator, so the first maze draws what a single maze seeded from the clock always drew.
+class EngineMazes final : public MazeSource {
+  public:
+    // `settings` is the record the mazes draw with; it must outlive them.
+    explicit EngineMazes(const TSettings& settings) : settings_(settings) {}
+    void Randomize() override;
+    std::unique_ptr<ImageEngine> NewMaze() override;
+
+  private:
+    const TSettings& settings_;
 };
 
 // State shared by every full-screen run of the process (a test run from the setup
@@ -88,17 +101,9 @@ struct FullScreenUnitState {
 
 extern FullScreenUnitState FullScreenUnit;
 
-// One maze of the window with its own image cycle, pause and speed countdown.
-struct FullScreenMaze {
-    std::unique_ptr<ImageEngine> Engine;
-    TRect Area{};                       // relative to the window
-    Canvas* Surface = nullptr;          // off screen, the area's size
-    std::unique_ptr<DamageCanvas> Pen;  // the surface as the engine draws on it
-    TDateTime LastTickTime = 0;         // end of its last tick past the pause; 0 = none yet
-    std::int32_t SpeedCountdown = 0;
-};
-
-class FullScreenController {
+// Each maze of the window runs on its own (MazeRun with the full-screen options: its own
+// image cycle, pause and speed countdown).
+class FullScreenController : private MazeRunHost {
   public:
     FullScreenController(FullScreenPlatform& platform, MazeSource& mazes, TSettings& settings,
                          FullScreenUnitState& unit = FullScreenUnit);
@@ -126,10 +131,11 @@ class FullScreenController {
     // Draws the whole window from the surfaces; the platform clips it to what needs it.
     void PaintWindow();
     // True once the window has mazes to paint from (and so needs no erasing).
-    bool Painting() const { return !mazes_.empty(); }
+    bool Painting() const { return runs_ != nullptr; }
 
     const ScreenLayout& Layout() const { return layout_; }
-    const std::vector<FullScreenMaze>& Mazes() const { return mazes_; }
+    std::size_t MazeCount() const { return runs_ ? runs_->Size() : 0; }
+    MazeRun& Maze(std::size_t maze) { return runs_->Run(maze); }
 
     bool FirstActivation = true;
     MouseAnchor Anchor;
@@ -137,17 +143,20 @@ class FullScreenController {
   private:
     ScreenLayout CurrentLayout();
     void StartMazes();
-    void TickMaze(FullScreenMaze& maze);
-    // Copies what the maze drew since the last call onto the window.
-    void ShowChanges(std::size_t index);
-    bool AllImagesDone() const;
+
+    // MazeRunHost: the mazes' clock is the local time; a tick that works takes the
+    // foreground back; what a maze drew goes to the window at once, and within a tick the
+    // window also processes its pending repaint.
+    TDateTime Now() override { return platform_.Now(); }
+    void BeforeWork(std::size_t maze) override;
+    void Show(std::size_t maze, ShowMoment moment) override;
 
     FullScreenPlatform& platform_;
     MazeSource& source_;
     TSettings& settings_;
     FullScreenUnitState& unit_;
     ScreenLayout layout_;
-    std::vector<FullScreenMaze> mazes_;
+    std::unique_ptr<MazeRunSet> runs_;
     bool running_ = false;  // from the start of the mazes until the window closes
 };
 

@@ -1,8 +1,7 @@
 #include "saver/Preview.h"
 
-#include "mazerun/PauseGate.h"
-#include "saver/PreviewCredit.h"
 #include "mazerun/SolidFill.h"
+#include "saver/PreviewCredit.h"
 
 namespace vg {
 
@@ -57,29 +56,15 @@ bool PreviewController::InitPreview() {
     DrawCreditBlock(*backdrop_, width, height);
 
     work_ = &platform_.CreateWork(width, height);
-    PreviewLastTickTime = 0;
-    engine_.BeginImageSequence();
-    work_->CopyRect(PreviewRect, *backdrop_, PreviewRect);
+    run_ = std::make_unique<MazeRun>(engine_, *work_, width, height, settings_,
+                                     WindowsPreviewOptions(*backdrop_));
+    run_->BeginSequence();
+    run_->Clear();
     return true;
 }
 
 void PreviewController::PreviewTick() {
-    const bool done = engine_.IsImageDone();
-    if (PauseHolds(done, PreviewLastTickTime, platform_.Now(),
-                   Interval(PreviewPauseSek, PreviewPauseMin))) {
-        Present();
-        return;
-    }
-    if (done) {
-        if (!settings_.BeholdForrige) {
-            work_->CopyRect(PreviewRect, *backdrop_, PreviewRect);
-        }
-        engine_.BeginImage(*work_, PreviewRect.Right, PreviewRect.Bottom);
-    } else {
-        engine_.StepImage(*work_);
-    }
-    Present();
-    PreviewLastTickTime = platform_.Now();
+    run_->Tick(*this);
 }
 
 void PreviewController::Present() {
@@ -89,6 +74,7 @@ void PreviewController::Present() {
 }
 
 void PreviewController::FreePreview() {
+    run_.reset();
     platform_.FreeAll();
     work_ = nullptr;
     backdrop_ = nullptr;

@@ -3,16 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "config/Settings.h"
+#include "mazerun/ImageEngine.h"
+#include "mazerun/MazeRun.h"
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
-#include "mazerun/ImageEngine.h"
 
 namespace vg {
 
-constexpr std::int32_t PreviewPauseSek = 3;
-constexpr std::int32_t PreviewPauseMin = 0;
+constexpr std::int32_t PreviewPauseSek = WindowsPreviewPause.Sek;
+constexpr std::int32_t PreviewPauseMin = WindowsPreviewPause.Min;
 constexpr std::int32_t PreviewFeltSizeVandret = 3;
 constexpr std::int32_t PreviewFeltSizeLodret = 3;
 constexpr std::int32_t PreviewVaegTykkelse = 1;
@@ -36,7 +38,9 @@ class PreviewPlatform {
     virtual TDateTime Now() = 0;
 };
 
-class PreviewController {
+// The maze runs with the preview's options (MazeRun): one step a tick, the fixed pause,
+// each image begun on the backdrop, the work bitmap shown after every tick.
+class PreviewController : private MazeRunHost {
   public:
     PreviewController(PreviewPlatform& platform, ImageEngine& engine, TSettings& settings);
 
@@ -49,12 +53,17 @@ class PreviewController {
     void FreePreview();
     void FormCloseQuery() { PreviewStop = true; }
 
+    // The end of the last tick that passed the pause gate; 0 = no tick yet.
+    TDateTime PreviewLastTickTime() const { return run_ ? run_->LastTickTime() : 0; }
+
     bool PreviewStop = false;
     TRect PreviewRect{};
-    TDateTime PreviewLastTickTime = 0;
 
   private:
     void Present();
+    // MazeRunHost: the local time; every tick, pausing or not, presents.
+    TDateTime Now() override { return platform_.Now(); }
+    void Show(std::size_t, ShowMoment) override { Present(); }
 
     PreviewPlatform& platform_;
     ImageEngine& engine_;
@@ -62,6 +71,7 @@ class PreviewController {
     Canvas* window_ = nullptr;
     Canvas* backdrop_ = nullptr;
     Canvas* work_ = nullptr;
+    std::unique_ptr<MazeRun> run_;
 };
 
 }  // namespace vg

@@ -10,7 +10,7 @@ set -euo pipefail
 package=(
     cmake ninja-build g++ pkg-config gzip
     libpng-dev libgif-dev libcli11-dev
-    libx11-dev libxext-dev libxrandr-dev
+    libx11-dev libxext-dev libxrandr-dev libx11-xcb-dev libxcb-shm0-dev
     libgtk-3-dev
     dpkg-dev file lintian
 )

@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 
 build=${VG_BUILD:-build/mingw-x64}
 . scripts/wine-env.sh
+. scripts/gtest-summary.sh
 vg_wine_env "${VG_MONITORS_WINEPREFIX:-build/wine-monitors}"
 vg_wine_prefix_init
 # Wine's XRandR path ignores RandR monitors; through Xinerama it sees them (primary at 0,0).
@@ -64,19 +65,14 @@ for layout in "${layouts[@]}"; do
         --gtest_filter='MonitorsTest.*' "$@" 2>&1 | tr -d '\r' >"$log"
     rc=${PIPESTATUS[0]}
     sed "s/^/[$name] /" "$log"
-    p=$(grep -c '^\[       OK \]' "$log")
-    f=$(grep -cE '^\[  FAILED  \] .*\([0-9]+ ms\)$' "$log")
-    if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then
-        echo "test-monitors: $name: test program ended with status $rc" >&2
-        f=1
-    fi
+    vg_gtest_count "$log" "$rc"
     # Screenshots the tests saved (BMP), kept per layout for a look.
     mkdir -p "$build/tests/windows/monitors-$name"
     for shot in "$build"/tests/windows/monitors-*.bmp; do
         [ -e "$shot" ] && mv "$shot" "$build/tests/windows/monitors-$name/"
     done
-    passed=$((passed + p))
-    failed=$((failed + f))
+    passed=$((passed + vg_passed))
+    failed=$((failed + vg_failed))
     vg_wine_stop
     vg_xvfb_stop
 done

@@ -27,6 +27,7 @@ done
 # The shared Wine set-up (scripts/wine-env.sh), with a prefix of the tests' own so that nothing
 # another run leaves behind changes their results.
 . scripts/wine-env.sh
+. scripts/gtest-summary.sh
 vg_wine_env "${VG_WINEPREFIX:-build/wine-wintests}"
 
 cleanup() {
@@ -53,12 +54,6 @@ timeout -k 10 "${VG_TEST_TIMEOUT:-600}" "$VG_WINE" "$(to_win "$tests_exe")" "$(t
 rc=${PIPESTATUS[0]}
 cat "$log"
 
-passed=$(grep -c '^\[       OK \]' "$log")
-failed=$(grep -cE '^\[  FAILED  \] .*\([0-9]+ ms\)$' "$log")
-if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
-    # Crashed or timed out before gtest could report a failure: count that as one.
-    echo "test-windows: test program ended with status $rc" >&2
-    failed=1
-fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+vg_gtest_count "$log" "$rc"
+echo "$vg_passed passed, $vg_failed failed"
+[ "$vg_failed" -eq 0 ]

@@ -11,6 +11,17 @@ scripts/install-deps.sh
 scripts/build.sh linux linux-sanitize mingw-i686 mingw-x64
 
 status=0
+# Runs one of the test scripts; one that is missing or cannot run is a failure, not a skip.
+run_script() {
+    local script="$1"
+    shift
+    if [ ! -f "$script" ] || [ ! -x "$script" ]; then
+        echo "test: $script is missing or not executable" >&2
+        return 1
+    fi
+    "$script" "$@"
+}
+
 echo "== native tests" >&2
 ctest --preset linux -j2 || status=1
 echo "== native tests under sanitizers" >&2
@@ -21,20 +32,12 @@ if [ -x scripts/test-web.sh ]; then
 fi
 # The short Windows soak (the native one is a ctest test) and the several-monitor runs go
 # first, so that the Windows tests' count closes the output.
-if [ -x scripts/soak.sh ]; then
-    echo "== short soak" >&2
-    scripts/soak.sh --short --windows || status=1
-fi
-if [ -x scripts/test-monitors.sh ]; then
-    echo "== Windows tests with several monitors under Wine" >&2
-    scripts/test-monitors.sh || status=1
-fi
-if [ -x tests/windows/msi-test.sh ]; then
-    echo "== the MSI packages under Wine: install, run, remove" >&2
-    tests/windows/msi-test.sh || status=1
-fi
-if [ -x scripts/test-windows.sh ]; then
-    echo "== Windows tests under Wine" >&2
-    scripts/test-windows.sh || status=1
-fi
+echo "== short soak" >&2
+run_script scripts/soak.sh --short --windows || status=1
+echo "== Windows tests with several monitors under Wine" >&2
+run_script scripts/test-monitors.sh || status=1
+echo "== the MSI packages under Wine: install, run, remove" >&2
+run_script tests/windows/msi-test.sh || status=1
+echo "== Windows tests under Wine" >&2
+run_script scripts/test-windows.sh || status=1
 exit $status

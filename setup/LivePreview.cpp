@@ -1,11 +1,9 @@
 #include "setup/LivePreview.h"
 
-#include <algorithm>
 #include <tuple>
 
 #include "engine/Random.h"
-#include "mazerun/SolidFill.h"
-#include "mazerun/Speed.h"
+#include "mazerun/TMazeEngine.h"
 
 namespace vg {
 
@@ -23,83 +21,60 @@ auto PictureFields(const TSettings& s) {
                     s.SammenhaengendeFarver, s.LoesLabyrint, s.FarveStep, s.Krumning);
 }
 
-std::int64_t PauseMilliseconds(const TSettings& s) {
-    return (static_cast<std::int64_t>(s.PauseMin) * 60 + s.PauseSek) * 1000;
-}
-
 }  // namespace
 
 bool ChangesPicture(const TSettings& a, const TSettings& b) {
     return PictureFields(a) != PictureFields(b);
 }
 
-TLivePreview::TLivePreview(int width, int height, TSettings values,
-                           std::function<std::uint32_t()> nextSeed)
+TLivePreview::TLivePreview(int width, int height, MonotonicClock& clock, TSettings values,
+                           std::function<std::uint32_t()> nextSeed, std::int32_t bitsPerPixel)
     : values_(std::move(values)),
-      canvas_(width, height),
-      nextSeed_(nextSeed ? std::move(nextSeed) : SeedFromClock) {
+      width_(width),
+      height_(height),
+      nextSeed_(nextSeed ? std::move(nextSeed) : SeedFromClock),
+      bitsPerPixel_(bitsPerPixel),
+      pacer_(clock) {
     Restart();
 }
 
 bool TLivePreview::Follow(const TSettings& values) {
     const bool restart = ChangesPicture(values_, values);
-    if (values.Hastighed != values_.Hastighed) {
-        speedCountdown_ = SpeedTableEntry(values.Hastighed);
-    }
+    const bool speed = values.Hastighed != values_.Hastighed;
     values_ = values;
     if (restart) {
         Restart();
+    } else if (speed) {
+        mazes_->Run(0).ReloadSpeed();
     }
     return restart;
 }
 
 void TLivePreview::Restart() {
-    maze_ = std::make_unique<TMaze>(values_);
-    FillSolid(canvas_, TRect{0, 0, canvas_.Width(), canvas_.Height()}, values_.Baggrundsfarve);
-    maze_->BeginImageSequence(nextSeed_());
-    begun_ = false;
-    speedCountdown_ = SpeedTableEntry(values_.Hastighed);
+    const std::uint32_t seed = nextSeed_();
+    mazes_ = std::make_unique<MazeRunSet>(
+        SingleAreaLayout(width_, height_), values_, PacedOptions(), [this, seed](std::size_t) {
+            return std::make_unique<TMazeEngine>(values_, MazeSeed::Of(seed), bitsPerPixel_);
+        });
+    mazes_->BeginSequences();
+    mazes_->ForgetChanges();
 }
 
-bool TLivePreview::Tick(std::int64_t nowMs) {
-    if (lastTickMs_ < 0 || nowMs < lastTickMs_) {
-        lastTickMs_ = nowMs - 1;
-    }
-    const std::int64_t ticks = std::min(nowMs - lastTickMs_, MaxTicksPerCall);
-    lastTickMs_ = nowMs;
-    bool drew = false;
-    for (std::int64_t i = ticks - 1; i >= 0; --i) {
-        drew = OneTick(nowMs - i) || drew;
-    }
-    return drew;
+bool TLivePreview::Frame() {
+    bool changed = false;
+    pacer_.RunFrame(
+        [this](MazeTime time) {
+            PacedTick tick(time, pacer_);
+            mazes_->Tick(tick);
+        },
+        [this, &changed] { changed = !mazes_->TakeChangedParts(0).empty(); });
+    return changed;
 }
 
-// One tick of the full-screen window's animation, on the preview's canvas.
-bool TLivePreview::OneTick(std::int64_t tickMs) {
-    if (maze_->IsImageDone()) {
-        if (begun_ && tickMs - finishedMs_ < PauseMilliseconds(values_)) {
-            return false;
-        }
-        if (begun_ && !values_.BeholdForrige) {
-            FillSolid(canvas_, TRect{0, 0, canvas_.Width(), canvas_.Height()},
-                      values_.Baggrundsfarve);
-        }
-        maze_->BeginImage(canvas_, canvas_.Width(), canvas_.Height());
-        begun_ = true;
-    } else if (ClampHastighed(values_.Hastighed) >= 0) {
-        for (std::int32_t i = 0; i < speedCountdown_ && !maze_->IsImageDone(); ++i) {
-            maze_->StepImage(canvas_);
-        }
-    } else if (--speedCountdown_ <= 0) {
-        speedCountdown_ = SpeedTableEntry(values_.Hastighed);
-        maze_->StepImage(canvas_);
-    } else {
-        return false;  // a slow speed's tick between two steps
-    }
-    if (maze_->IsImageDone()) {
-        finishedMs_ = tickMs;
-    }
-    return true;
+std::int64_t TLivePreview::SleepMilliseconds() {
+    // The preview has no step limit, so its maze always changes again; were it ever to
+    // stop, a look a second would do.
+    return pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime())).value_or(1000);
 }
 
 }  // namespace vg

@@ -1,52 +1,54 @@
-// The settings program's live preview, independent of any toolkit: a small maze
-// drawn into a raster canvas with the values as they are being edited, paced as
-// the Linux saver paces its mazes (1000 ticks a second, Hastighed as in the speed
-// table, the pause between images, BeholdForrige).
+// The settings program's live preview, independent of any toolkit: a small maze drawn
+// into a raster canvas with the values as they are being edited, run on the core as the
+// Linux saver runs its mazes (MazeRun with the paced options: 1000 ticks a second,
+// Hastighed as in the speed table, the pause held to 0..60 of each part, BeholdForrige),
+// its palette chosen for the display's colour depth.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "config/Settings.h"
-#include "engine/Labyrint.h"
+#include "mazerun/MazeRunSet.h"
+#include "mazerun/TickPacer.h"
 #include "platform/RasterCanvas.h"
 
 namespace vg {
 
 class TLivePreview {
   public:
-    // Ticks caught up in one call at most, so a stalled program goes on smoothly.
-    static constexpr std::int64_t MaxTicksPerCall = 100;
-
-    // `nextSeed` seeds each new maze; by default from the clock and the program's generator.
-    TLivePreview(int width, int height, TSettings values = {},
-                 std::function<std::uint32_t()> nextSeed = {});
+    // `clock` paces the ticks; `nextSeed` seeds each new maze (by default from the clock
+    // and the program's generator); `bitsPerPixel` is the display's colour depth.
+    TLivePreview(int width, int height, MonotonicClock& clock, TSettings values = {},
+                 std::function<std::uint32_t()> nextSeed = {}, std::int32_t bitsPerPixel = 32);
 
     // The values to draw with from now on. A change that alters the picture starts a
     // new maze on a cleared canvas (true); the pace and the pause apply at once, the
     // rest from the next image.
     bool Follow(const TSettings& values);
 
-    // Runs the ticks due up to `nowMs` (a monotonic clock in milliseconds); true when
-    // the canvas changed.
-    bool Tick(std::int64_t nowMs);
+    // One frame: the ticks due, within the frame's share of time; true when the canvas
+    // changed.
+    bool Frame();
+    // How long the host may wait before the next frame: until the next frame while the
+    // maze is being drawn, until the pause ends while it pauses.
+    std::int64_t SleepMilliseconds();
 
-    const RasterCanvas& Canvas() const { return canvas_; }
+    const RasterCanvas& Canvas() const { return *mazes_->RasterSurface(0); }
     const TSettings& Values() const { return values_; }
 
   private:
     void Restart();
-    bool OneTick(std::int64_t tickMs);
 
     TSettings values_;  // the maze's source; lives as long as the maze
-    RasterCanvas canvas_;
+    int width_;
+    int height_;
     std::function<std::uint32_t()> nextSeed_;
-    std::unique_ptr<TMaze> maze_;
-    std::int64_t lastTickMs_ = -1;
-    std::int64_t finishedMs_ = 0;
-    bool begun_ = false;  // an image has been begun since the restart
-    std::int32_t speedCountdown_ = 0;
+    std::int32_t bitsPerPixel_;
+    TickPacer pacer_;
+    std::unique_ptr<MazeRunSet> mazes_;
 };
 
 // Whether drawing with `b` instead of `a` gives another picture (not only another

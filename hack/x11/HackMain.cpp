@@ -10,6 +10,7 @@
 #include "config/SettingsFile.h"
 #include "hack/HackOptions.h"
 #include "hack/x11/HackRun.h"
+#include "hack/x11/StopSignals.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ vg::TSettings LoadSettings(const vg::HackOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vg::InstallStopSignals();
     vg::HackOptions options;
     try {
         options = vg::ParseHackOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -7,30 +7,25 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
 
+#include "hack/FrameRate.h"
+#include "hack/HackMazes.h"
+#include "hack/x11/StopSignals.h"
+#include "mazerun/MouseMove.h"
+#include "mazerun/TMazeEngine.h"
+#include "mazerun/TickPacer.h"
 #include "platform/x11/X11Display.h"
 #include "platform/x11/X11Monitors.h"
 #include "platform/x11/X11Presenter.h"
 #include "platform/x11/X11Windows.h"
-#include "mazerun/FramePacing.h"
-#include "hack/FrameRate.h"
-#include "mazerun/MazeScene.h"
-#include "mazerun/MouseMove.h"
-#include "hack/x11/StopSignals.h"
 
 namespace vg {
 
 namespace {
-
-std::int64_t MonotonicMicroseconds() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 double ProcessorSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
@@ -50,6 +45,24 @@ std::string HexWindow(unsigned long window) {
     return text;
 }
 
+// A full-screen window asks the window manager to stretch it over every monitor, not only
+// the one it lies on.
+void RequestEveryMonitor(Display* display, Window window) {
+    std::vector<TRect> monitors;
+    for (const X11Monitor& monitor :
+         QueryMonitors(display, RootWindow(display, DefaultScreen(display)))) {
+        monitors.push_back(monitor.Rect);
+    }
+    if (const auto edges = FindEdgeMonitors(monitors); edges && monitors.size() > 1) {
+        RequestFullScreenMonitors(display, window, static_cast<long>(edges->Top),
+                                  static_cast<long>(edges->Bottom), static_cast<long>(edges->Left),
+                                  static_cast<long>(edges->Right));
+    }
+}
+
+// While --fps shows the meter, the longest sleep, so that it is brought up to date.
+constexpr std::int64_t FpsSleepMilliseconds = 1000;
+
 class Hack {
   public:
     Hack(Display* display, const HackOptions& options, const TSettings& settings,
@@ -60,17 +73,20 @@ class Hack {
           window_(window),
           target_(target),
           deleteWindow_(DeleteWindowAtom(display)),
-          seeds_(MazeSeeds(options.Seed, 16)),
-          fpsGc_(XCreateGC(display, window.Id, 0, nullptr)) {
+          firstSeed_(MazeSeeds(options.Seed, 1).front()),
+          fpsGc_(XCreateGC(display, window.Id, 0, nullptr)),
+          pacer_(clock_) {
         const int screen = DefaultScreen(display_);
         XSetForeground(display_, fpsGc_, WhitePixel(display_, screen));
         XSetBackground(display_, fpsGc_, BlackPixel(display_, screen));
+        if (target_ == HackTarget::FullScreen) {
+            randrEvents_ = WatchMonitorChanges(display_, RootWindow(display_, screen));
+        }
         Rebuild(window.Width, window.Height);
     }
     ~Hack() { XFreeGC(display_, fpsGc_); }
 
-    int Run(int stopFd) {
-        FramePacer pacer(MonotonicMicroseconds());
+    int Run() {
         while (true) {
             while (XPending(display_) > 0) {
                 XEvent event;
@@ -82,21 +98,29 @@ class Hack {
             if (TakeWindowGoneError(window_.Id)) {
                 return 0;
             }
-            const std::int64_t now = MonotonicMicroseconds();
-            const TDateTime wallNow = Now();
-            for (std::int64_t ticks = pacer.TakeTicks(now); ticks > 0; --ticks) {
-                scene_->Tick(wallNow);
+            if (monitorsChanged_) {
+                monitorsChanged_ = false;
+                MonitorsChanged();
             }
-            if (pacer.TakeFrame(now)) {
-                Present(now);
+            if (pacer_.FrameDue()) {
+                pacer_.RunFrame(
+                    [this](MazeTime time) {
+                        PacedTick tick(time, pacer_);
+                        mazes_->Tick(tick);
+                    },
+                    [this] { Present(); });
             }
             XFlush(display_);
-            pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {stopFd, POLLIN, 0}};
-            const auto sleep =
-                pacer.SleepMilliseconds(MonotonicMicroseconds(), scene_->Animating(wallNow));
-            if (poll(waits, 2, static_cast<int>(sleep)) > 0 && (waits[1].revents & POLLIN)) {
-                return 0;
+            // The stop signals end the process from their handler (StopSignals.h).
+            pollfd wait = {ConnectionNumber(display_), POLLIN, 0};
+            std::optional<std::int64_t> sleep =
+                pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime()));
+            if (options_.Fps) {
+                sleep = std::min(sleep.value_or(FpsSleepMilliseconds), FpsSleepMilliseconds);
             }
+            const int timeout =
+                sleep ? static_cast<int>(std::min<std::int64_t>(*sleep, 1 << 30)) : -1;
+            poll(&wait, 1, timeout);
         }
     }
 
@@ -107,65 +131,72 @@ class Hack {
 
     // Full screen: the monitor layout of the Skaerme setting; otherwise one maze over all.
     ScreenLayout Layout(int width, int height) const {
-        const TRect whole{0, 0, width, height};
         if (target_ != HackTarget::FullScreen) {
-            return ScreenLayout{whole, {whole}, {MazeView{0, whole}}, {}};
+            return SingleAreaLayout(width, height);
         }
         std::vector<MonitorInfo> monitors;
         for (const X11Monitor& monitor :
              QueryMonitors(display_, RootWindow(display_, DefaultScreen(display_)))) {
             monitors.push_back(MonitorInfo{monitor.Rect, monitor.Primary});
         }
-        return LayOutFullScreenWindow(monitors, settings_.Skaerme, whole);
+        return LayOutFullScreenWindow(monitors, settings_.Skaerme, TRect{0, 0, width, height});
     }
 
-    // A new picture of the window's size: every maze starts again with its seed, so the
-    // window shows what a hack started at this size would show.
+    // New mazes for the window's size and monitors: every maze starts again with its seed,
+    // so the window shows what a hack started now would show.
     void Rebuild(int width, int height) {
         window_.Width = width;
         window_.Height = height;
-        scene_.reset();
+        mazes_.reset();
         presenter_.reset();
         presenter_ = std::make_unique<X11Presenter>(display_, window_.Id, window_.VisualType,
                                                     window_.Depth, width, height);
-        const ScreenLayout layout = Layout(width, height);
-        scene_ = std::make_unique<MazeScene>(settings_, layout.MazeAreas, seeds_, window_.Depth,
-                                             options_.Steps, layout.Views);
+        mazes_ = MakeHackMazes(Layout(width, height), settings_, firstSeed_, window_.Depth,
+                               options_.Steps);
+        mazes_->BeginSequences();
         presenter_->Fill(settings_.Baggrundsfarve);
-        for (auto& maze : scene_->Mazes()) {
-            maze->Tracked.TakeChanged();
-            DrawParts(*maze, TRect{0, 0, maze->Surface.Width(), maze->Surface.Height()});
+        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
+            for (const TRect& view : mazes_->Views(i)) {
+                Draw(i, view);
+            }
         }
+        mazes_->ForgetChanges();
         presenter_->Show(TRect{0, 0, width, height});
         presenter_->Sync();
     }
 
-    // Converts the parts of the window that show `box` of the maze's surface; returns them.
-    std::vector<TRect> DrawParts(SceneMaze& maze, const TRect& box) {
-        std::vector<TRect> parts = maze.VisibleParts(box);
-        for (const TRect& part : parts) {
-            presenter_->Draw(maze.Surface,
-                             TRect{part.Left - maze.Area.Left, part.Top - maze.Area.Top,
-                                   part.Right - maze.Area.Left, part.Bottom - maze.Area.Top},
-                             part.Left, part.Top);
+    // The monitors changed (RandR said so): a window over the whole screen follows the
+    // screen's size, and new mazes are laid out over the new monitors, as the Windows
+    // saver does when the display changes.
+    void MonitorsChanged() {
+        const int screen = DefaultScreen(display_);
+        const int width = DisplayWidth(display_, screen);
+        const int height = DisplayHeight(display_, screen);
+        if (width != window_.Width || height != window_.Height) {
+            XResizeWindow(display_, window_.Id, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
         }
-        return parts;
+        RequestEveryMonitor(display_, window_.Id);
+        Rebuild(window_.Width, window_.Height);
     }
 
-    void Present(std::int64_t now) {
+    // Converts the part `part` of the window, which maze `i` shows, into the image.
+    void Draw(std::size_t i, const TRect& part) {
+        const TRect box = mazes_->SurfacePart(i, part);
+        presenter_->Draw(*mazes_->RasterSurface(i), box, part.Left, part.Top);
+    }
+
+    void Present() {
         bool shown = false;
-        for (auto& maze : scene_->Mazes()) {
-            const TRect box = maze->Tracked.TakeChanged();
-            if (box.Right <= box.Left) {
-                continue;
-            }
-            for (const TRect& part : DrawParts(*maze, box)) {
+        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
+            for (const TRect& part : mazes_->TakeChangedParts(i)) {
+                Draw(i, part);
                 presenter_->Show(part);
                 shown = true;
             }
         }
         if (options_.Fps) {
-            fps_.Frame(now, ProcessorSeconds());
+            fps_.Frame(clock_.Microseconds(), ProcessorSeconds());
             if (fps_.TakeChanged() || shown) {
                 DrawFrameRate();
             }
@@ -185,6 +216,10 @@ class Hack {
 
     // False when the run is over.
     bool Handle(XEvent& event) {
+        if (IsMonitorChange(randrEvents_, event)) {
+            monitorsChanged_ = true;
+            return true;
+        }
         switch (event.type) {
             case Expose:
                 if (event.xexpose.window == window_.Id) {
@@ -237,10 +272,14 @@ class Hack {
     X11WindowInfo window_;
     HackTarget target_;
     Atom deleteWindow_;
-    std::vector<std::uint32_t> seeds_;
+    std::uint32_t firstSeed_;  // chosen once, so a new layout starts the same mazes again
     GC fpsGc_;
+    SteadyClock clock_;
+    TickPacer pacer_;
+    int randrEvents_ = -1;
+    bool monitorsChanged_ = false;
     std::unique_ptr<X11Presenter> presenter_;
-    std::unique_ptr<MazeScene> scene_;
+    std::unique_ptr<MazeRunSet> mazes_;
     TRect exposed_{};
     FrameRateMeter fps_;
     MouseAnchor anchor_;
@@ -265,16 +304,7 @@ X11WindowInfo TargetWindow(Display* display, const HackTargetChoice& choice) {
             const X11WindowInfo window =
                 CreateOwnWindow(display, screen, screenRect, "Vindelgang", true);
             FocusWhenMapped(display, window.Id);
-            std::vector<TRect> monitors;
-            for (const X11Monitor& monitor : QueryMonitors(display, RootWindow(display, screen))) {
-                monitors.push_back(monitor.Rect);
-            }
-            if (const auto edges = FindEdgeMonitors(monitors); edges && monitors.size() > 1) {
-                RequestFullScreenMonitors(display, window.Id, static_cast<long>(edges->Top),
-                                          static_cast<long>(edges->Bottom),
-                                          static_cast<long>(edges->Left),
-                                          static_cast<long>(edges->Right));
-            }
+            RequestEveryMonitor(display, window.Id);
             return window;
         }
         case HackTarget::OwnWindow:
@@ -286,13 +316,12 @@ X11WindowInfo TargetWindow(Display* display, const HackTargetChoice& choice) {
 }  // namespace
 
 int RunHack(const HackOptions& options, const TSettings& settings) {
-    const int stopFd = InstallStopSignals();
     X11Display display(options.Display);
     RecordX11Errors();
     const HackTargetChoice choice = ChooseHackTarget(options, std::getenv("XSCREENSAVER_WINDOW"));
     const X11WindowInfo window = TargetWindow(display.Get(), choice);
     Hack hack(display.Get(), options, settings, window, choice.Target);
-    return hack.Run(stopFd);
+    return hack.Run();
 }
 
 }  // namespace vg

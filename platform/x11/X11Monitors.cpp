@@ -27,4 +27,24 @@ std::vector<X11Monitor> QueryMonitors(Display* display, Window root) {
     return monitors;
 }
 
+int WatchMonitorChanges(Display* display, Window root) {
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase)) {
+        return -1;
+    }
+    XRRSelectInput(display, root,
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    return eventBase;
+}
+
+bool IsMonitorChange(int eventBase, XEvent& event) {
+    if (eventBase < 0 ||
+        (event.type != eventBase + RRScreenChangeNotify && event.type != eventBase + RRNotify)) {
+        return false;
+    }
+    XRRUpdateConfiguration(&event);
+    return true;
+}
+
 }  // namespace vg

@@ -1,8 +1,14 @@
 #include "platform/x11/X11Presenter.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <signal.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <xcb/shm.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +18,25 @@
 #include "platform/x11/X11Display.h"
 
 namespace vg {
+
+namespace {
+
+// MIT-SHM 1.2 takes the memory as a descriptor, which travels only over a local socket.
+bool ServerTakesDescriptors(Display* display) {
+    int major = 0;
+    int minor = 0;
+    Bool pixmaps = False;
+    if (!XShmQueryVersion(display, &major, &minor, &pixmaps) || major * 100 + minor < 102) {
+        return false;
+    }
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    auto* name = reinterpret_cast<sockaddr*>(&address);
+    return getsockname(ConnectionNumber(display), name, &length) == 0 &&
+           address.ss_family == AF_UNIX;
+}
+
+}  // namespace
 
 X11Presenter::X11Presenter(Display* display, Window window, Visual* visual, int depth, int width,
                            int height)
@@ -55,36 +80,86 @@ bool X11Presenter::CreateShared(Visual* visual, int depth) {
     if (image_ == nullptr) {
         return false;
     }
-    segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height_,
-                            IPC_CREAT | 0600);
-    if (segment_.shmid < 0) {
+    const std::size_t size = static_cast<std::size_t>(image_->bytes_per_line) * height_;
+    if (!ShareByDescriptor(size) && !ShareBySystemV(size)) {
         XDestroyImage(image_);
         image_ = nullptr;
         return false;
     }
-    segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
-    segment_.readOnly = False;
-    bool attached = segment_.shmaddr != reinterpret_cast<char*>(-1);
-    if (attached) {
-        TakeAnyX11Error();
-        XShmAttach(display_, &segment_);
-        // A server on another machine refuses the segment; that shows only after a round trip.
-        XSync(display_, False);
-        attached = !TakeAnyX11Error();
-    }
-    // Marked for removal at once: the segment goes away with the last user, even when this
-    // process is killed.
-    shmctl(segment_.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-        if (segment_.shmaddr != reinterpret_cast<char*>(-1)) {
-            shmdt(segment_.shmaddr);
-        }
-        image_->data = nullptr;
-        XDestroyImage(image_);
-        image_ = nullptr;
-        return false;
-    }
+    image_->data = segment_.shmaddr;
     shm_ = true;
+    return true;
+}
+
+// Memory without a name, handed over as a descriptor: nothing of it outlives the
+// processes that map it, however this one ends.
+bool X11Presenter::ShareByDescriptor(std::size_t size) {
+    if (!ServerTakesDescriptors(display_)) {
+        return false;
+    }
+    const int fd = memfd_create("vindelgang-image", MFD_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    void* memory = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(size)) == 0) {
+        memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
+    xcb_connection_t* connection = XGetXCBConnection(display_);
+    const xcb_shm_seg_t id = xcb_generate_id(connection);
+    if (memory == MAP_FAILED || id == static_cast<xcb_shm_seg_t>(-1)) {
+        close(fd);
+        if (memory != MAP_FAILED) {
+            munmap(memory, size);
+        }
+        return false;
+    }
+    // XCB closes the descriptor once it is sent; the mapping keeps the memory. Xlib
+    // hands over its own queued requests first, so the order is kept.
+    xcb_generic_error_t* error =
+        xcb_request_check(connection, xcb_shm_attach_fd_checked(connection, id, fd, 0));
+    if (error != nullptr) {
+        std::free(error);
+        munmap(memory, size);
+        return false;
+    }
+    segment_.shmseg = id;
+    segment_.shmid = -1;
+    segment_.shmaddr = static_cast<char*>(memory);
+    segment_.readOnly = False;
+    mappedSize_ = size;
+    return true;
+}
+
+// A System V segment, marked for removal before the server is even asked to attach
+// it (Linux lets a marked segment be attached by its id), so it goes with its last
+// user. Only a SIGKILL between the two system calls that create and mark it can
+// leave it behind; no handler runs in between.
+bool X11Presenter::ShareBySystemV(std::size_t size) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    void* memory = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
+    if (id >= 0) {
+        shmctl(id, IPC_RMID, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        return false;
+    }
+    segment_.shmid = id;
+    segment_.shmaddr = static_cast<char*>(memory);
+    segment_.readOnly = False;
+    TakeAnyX11Error();
+    XShmAttach(display_, &segment_);
+    // A server on another machine refuses the segment; that shows only after a round trip.
+    XSync(display_, False);
+    if (TakeAnyX11Error()) {
+        shmdt(memory);
+        return false;
+    }
     return true;
 }
 
@@ -106,9 +181,13 @@ void X11Presenter::CreatePlain(Visual* visual, int depth) {
 
 X11Presenter::~X11Presenter() {
     if (shm_) {
+        // The server keeps its own mapping until it has read the detach request.
         XShmDetach(display_, &segment_);
-        XSync(display_, False);
-        shmdt(segment_.shmaddr);
+        if (segment_.shmid < 0) {
+            munmap(segment_.shmaddr, mappedSize_);
+        } else {
+            shmdt(segment_.shmaddr);
+        }
         image_->data = nullptr;
     }
     XDestroyImage(image_);

@@ -1,12 +1,14 @@
 // Shows raster canvases in an X window: a client-side image of the whole window in
-// the window's own pixel format, in memory shared with the server (XShm) where the
-// server offers it, and sent with XPutImage otherwise. Only the parts that changed
+// the window's own pixel format, in memory shared with the server where the server
+// offers it (MIT-SHM: handed over as a file descriptor where it takes one, else a
+// System V segment), and sent with XPutImage otherwise. Only the parts that changed
 // are converted and sent.
 #pragma once
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/Canvas.h"
@@ -40,6 +42,8 @@ class X11Presenter {
 
   private:
     bool CreateShared(Visual* visual, int depth);
+    bool ShareByDescriptor(std::size_t size);
+    bool ShareBySystemV(std::size_t size);
     void CreatePlain(Visual* visual, int depth);
 
     Display* display_;
@@ -48,7 +52,8 @@ class X11Presenter {
     int width_;
     int height_;
     XImage* image_ = nullptr;
-    XShmSegmentInfo segment_{};
+    XShmSegmentInfo segment_{};  // shmid -1: memory handed over as a descriptor
+    std::size_t mappedSize_ = 0;
     bool shm_ = false;
     std::unique_ptr<PixelConverter> converter_;
 };

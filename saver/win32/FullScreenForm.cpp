@@ -1,27 +1,15 @@
 #include "saver/win32/FullScreenForm.h"
 
 #include "config/SettingsFile.h"
-#include "engine/Random.h"
 #include "platform/Clock.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/SystemServices.h"
-#include "mazerun/ImageEngine.h"
-#include "mazerun/MazeEngine.h"
 
 namespace vg::win32 {
 
 TFullScreenForm* FullScreenForm = nullptr;
 
 namespace {
-
-// The mazes of the full-screen window: each draws with the settings the window uses.
-class SaverMazes final : public MazeSource {
-  public:
-    void Randomize() override { vg::Randomize(); }
-    std::unique_ptr<ImageEngine> NewMaze() override {
-        return std::make_unique<MazeImageEngine>(vg::Settings);
-    }
-};
 
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
     MONITORINFO info{};
@@ -37,7 +25,8 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 }  // namespace
 
 TFullScreenForm::TFullScreenForm()
-    : mazeSource_(std::make_unique<SaverMazes>()), controller_(*this, *mazeSource_, vg::Settings) {}
+    : mazeSource_(std::make_unique<EngineMazes>(vg::Settings)),
+      controller_(*this, *mazeSource_, vg::Settings) {}
 
 TFullScreenForm::~TFullScreenForm() {
     // Hooks point at this form; a form freed without closing must not leave them.

@@ -5,11 +5,10 @@
 
 #include "config/Globals.h"
 #include "config/SettingsFile.h"
+#include "mazerun/TMazeEngine.h"
 #include "platform/Clock.h"
 #include "platform/win32/Application.h"
 #include "platform/win32/Form.h"
-#include "mazerun/ImageEngine.h"
-#include "mazerun/MazeEngine.h"
 #include "saver/Preview.h"
 
 namespace vg::win32 {
@@ -99,7 +98,7 @@ void RunPreview() {
     // Handles are 32-bit values, sign-extended on 64-bit Windows.
     HWND window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(Param2Handle));
     Win32PreviewHost host(window);
-    MazeImageEngine engine(vg::Settings);
+    TMazeEngine engine(vg::Settings, MazeSeed::FromClock());
     PreviewController controller(host, engine, vg::Settings);
     std::unique_ptr<TPreviewForm> form;
     if (window != nullptr && IsWindow(window)) {

@@ -8,13 +8,18 @@ namespace {
 
 constexpr int PreviewWidth = 240;
 constexpr int PreviewHeight = 180;
-// About 60 frames a second; each frame runs the ticks that are due.
-constexpr guint FrameMilliseconds = 16;
+
+// The colour depth of the default screen's visual, as the Linux saver takes its window's.
+std::int32_t ScreenDepth() {
+    GdkScreen* screen = gdk_screen_get_default();
+    GdkVisual* visual = screen != nullptr ? gdk_screen_get_system_visual(screen) : nullptr;
+    return visual != nullptr ? gdk_visual_get_depth(visual) : 32;
+}
 
 }  // namespace
 
 TPreviewArea::TPreviewArea()
-    : preview_(PreviewWidth, PreviewHeight),
+    : preview_(PreviewWidth, PreviewHeight, clock_, TSettings{}, {}, ScreenDepth()),
       area_(gtk_drawing_area_new()),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, PreviewWidth, PreviewHeight)) {
     // The area belongs to this object, whichever container holds it.
@@ -23,11 +28,13 @@ TPreviewArea::TPreviewArea()
     atk_object_set_accessible_id(gtk_widget_get_accessible(area_), "PreviewArea");
     g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
     CopyCanvasToSurface();
-    timer_ = g_timeout_add(FrameMilliseconds, OnTimeout, this);
+    Schedule(0);
 }
 
 TPreviewArea::~TPreviewArea() {
-    g_source_remove(timer_);
+    if (timer_ != 0) {
+        g_source_remove(timer_);
+    }
     g_signal_handlers_disconnect_by_data(area_, this);
     g_object_unref(area_);
     cairo_surface_destroy(surface_);
@@ -38,15 +45,26 @@ void TPreviewArea::Follow(const TSettings& values) {
         CopyCanvasToSurface();
         gtk_widget_queue_draw(area_);
     }
+    // A new pace or pause may bring the next frame nearer.
+    Schedule(0);
+}
+
+void TPreviewArea::Schedule(std::int64_t milliseconds) {
+    if (timer_ != 0) {
+        g_source_remove(timer_);
+    }
+    timer_ = g_timeout_add(static_cast<guint>(milliseconds), OnTimeout, this);
 }
 
 gboolean TPreviewArea::OnTimeout(gpointer data) {
     auto* self = static_cast<TPreviewArea*>(data);
-    if (self->preview_.Tick(g_get_monotonic_time() / 1000)) {
+    if (self->preview_.Frame()) {
         self->CopyCanvasToSurface();
         gtk_widget_queue_draw(self->area_);
     }
-    return G_SOURCE_CONTINUE;
+    self->timer_ = 0;
+    self->Schedule(self->preview_.SleepMilliseconds());
+    return G_SOURCE_REMOVE;
 }
 
 // The canvas holds R, G, B bytes; cairo's RGB24 holds one native 32-bit word per pixel.

@@ -1,10 +1,15 @@
 // The live preview on screen: the portable TLivePreview's canvas shown in a GTK
-// drawing area through a cairo image surface, ticked by a GLib timeout.
+// drawing area through a cairo image surface. A one-shot GLib timeout runs each frame
+// when the preview says the next is due, so a pause is slept through; the palette is
+// chosen for the depth of the screen's visual.
 #pragma once
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
+
 #include "config/Settings.h"
+#include "mazerun/TickPacer.h"
 #include "setup/LivePreview.h"
 
 namespace vg::gtk {
@@ -22,9 +27,12 @@ class TPreviewArea {
 
   private:
     static gboolean OnTimeout(gpointer self);
+    // The next frame after the given milliseconds, in place of any pending one.
+    void Schedule(std::int64_t milliseconds);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, TPreviewArea* self);
     void CopyCanvasToSurface();
 
+    SteadyClock clock_;
     TLivePreview preview_;
     GtkWidget* area_ = nullptr;
     cairo_surface_t* surface_ = nullptr;

@@ -1,14 +1,19 @@
 #include "setup/gtk/SettingsWindow.h"
 
-#include <glib/gstdio.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "config/Globals.h"
@@ -80,44 +85,74 @@ bool IsExecutableFile(const std::filesystem::path& path) {
     return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// A private file for the Test's settings, removed when the Test ends.
-class TemporarySettingsFile {
+// The Test's settings as a file without a name: written through the descriptor it
+// was made with, read by the hack through the copy it inherits, and gone with the last
+// of the two, however either ends. No name, so nothing to remove and nothing that
+// another program could put in its place.
+class TestSettingsFile {
   public:
-    TemporarySettingsFile() {
-        gchar* name = nullptr;
-        GError* error = nullptr;
-        const int fd = g_file_open_tmp("vindelgang-test-XXXXXX.ini", &name, &error);
-        if (fd < 0) {
-            const std::string message = error->message;
-            g_error_free(error);
-            throw std::runtime_error(message);
+    explicit TestSettingsFile(std::string_view bytes)
+        : fd_(memfd_create("vindelgang-test.ini", MFD_CLOEXEC)) {
+        if (fd_ < 0) {
+            throw std::runtime_error(std::string("Cannot hold the settings for the Test: ") +
+                                     std::strerror(errno));
         }
-        ::close(fd);
-        path_ = name;
-        g_free(name);
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                const int error = errno;
+                ::close(fd_);
+                throw std::runtime_error(std::string("Cannot hold the settings for the Test: ") +
+                                         std::strerror(error));
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
     }
-    ~TemporarySettingsFile() { g_remove(path_.c_str()); }
-    TemporarySettingsFile(const TemporarySettingsFile&) = delete;
-    TemporarySettingsFile& operator=(const TemporarySettingsFile&) = delete;
+    ~TestSettingsFile() { ::close(fd_); }
+    TestSettingsFile(const TestSettingsFile&) = delete;
+    TestSettingsFile& operator=(const TestSettingsFile&) = delete;
 
-    const std::filesystem::path& Path() const { return path_; }
+    int Fd() const { return fd_; }
 
   private:
-    std::filesystem::path path_;
+    int fd_;
 };
 
-// Runs a program (no shell: the arguments go as they are) and waits for it to end
+// The descriptor the hack finds its settings on, and the name it opens them by.
+constexpr int HackSettingsFd = 3;
+const std::filesystem::path HackSettingsPath = "/dev/fd/3";
+
+// Runs in the child between fork and exec, so only async-signal-safe calls: the hack
+// gets SIGTERM when this program's main thread (the one that started it) ends in any
+// way, SIGKILL included. A program that ended before the request took effect is no
+// longer the parent; the check closes that gap.
+void EndWithThisProgram(gpointer parent) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != *static_cast<const pid_t*>(parent)) {
+        _exit(127);
+    }
+}
+
+// Runs the hack (no shell: the arguments go as they are) with the settings on
+// HackSettingsFd and no other descriptor of this program, and waits for it to end
 // while the window's events go on being handled.
-void RunAndWait(const std::vector<std::string>& command) {
+void RunAndWait(const std::vector<std::string>& command, int settingsFd) {
     std::vector<gchar*> argv;
     for (const std::string& argument : command) {
         argv.push_back(const_cast<gchar*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    pid_t parent = getpid();
+    const gint sources[] = {settingsFd};
+    const gint targets[] = {HackSettingsFd};
     GPid pid = 0;
     GError* error = nullptr;
-    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
-                       &pid, &error)) {
+    if (!g_spawn_async_with_pipes_and_fds(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+                                          EndWithThisProgram, &parent, -1, -1, -1, sources, targets,
+                                          1, &pid, nullptr, nullptr, nullptr, &error)) {
         const std::string message = error->message;
         g_error_free(error);
         throw std::runtime_error(message);
@@ -611,11 +646,12 @@ void TSettingsWindow::RunFullScreenTest() {
         throw std::runtime_error(
             FormatText(ProgramText(TProgramText::HackNotFound, ShownLanguage()), HackName));
     }
-    const TemporarySettingsFile file;
-    WriteSettingsTo(file.Path(), Settings);
+    IniFile text;
+    WriteSettingsInto(text, Settings);
+    const TestSettingsFile file(text.Bytes());
     gtk_widget_set_sensitive(window_, FALSE);
     try {
-        RunAndWait(TestCommand(*hack, file.Path()));
+        RunAndWait(TestCommand(*hack, HackSettingsPath), file.Fd());
     } catch (...) {
         gtk_widget_set_sensitive(window_, TRUE);
         throw;

@@ -118,5 +118,11 @@ TEST(HackTarget, WindowIdWinsOverRootAndRootTakesTheDaemonsWindow) {
     }
 }
 
+TEST(HackUsage, StepsSayWhichMazeStopsAsTheyDo) {
+    // Each maze's first image stops (tests/hack/HackMazesTest.cpp shows the pictures).
+    EXPECT_NE(HackUsage().find("--steps N        stop each maze after N steps of its first image"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace vg

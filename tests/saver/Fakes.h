@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
 #include "mazerun/ImageEngine.h"
+#include "platform/Canvas.h"
 
 namespace vg::testing {
 
@@ -80,14 +80,9 @@ class FakeEngine : public ImageEngine {
   public:
     explicit FakeEngine(std::vector<std::string>* log = nullptr) : log_(log) {}
 
-    void Randomize() override { Log("Randomize"); }
     void BeginImageSequence() override {
         done = true;
         Log("BeginImageSequence");
-    }
-    void BeginNextImageSequence() override {
-        done = true;
-        Log("BeginNextImageSequence");
     }
     void BeginImage(Canvas&, std::int32_t width, std::int32_t height) override {
         done = stepsPerImage == 0;
@@ -123,9 +118,7 @@ class FakeEngine : public ImageEngine {
 class EngineRef final : public ImageEngine {
   public:
     explicit EngineRef(ImageEngine& engine) : engine_(engine) {}
-    void Randomize() override { engine_.Randomize(); }
     void BeginImageSequence() override { engine_.BeginImageSequence(); }
-    void BeginNextImageSequence() override { engine_.BeginNextImageSequence(); }
     void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) override {
         engine_.BeginImage(canvas, width, height);
     }

@@ -12,11 +12,10 @@
 #include "config/Globals.h"
 #include "engine/Labyrint.h"
 #include "engine/Random.h"
+#include "mazerun/SolidFill.h"
 #include "platform/RasterCanvas.h"
 #include "platform/SystemMessages.h"
 #include "saver/FullScreen.h"
-#include "mazerun/MazeEngine.h"
-#include "mazerun/SolidFill.h"
 
 namespace vg {
 namespace {
@@ -29,9 +28,7 @@ class BandEngine : public ImageEngine {
   public:
     BandEngine(TColor colour, int steps, std::vector<std::string>& log)
         : colour_(colour), steps_(steps), log_(log) {}
-    void Randomize() override {}
     void BeginImageSequence() override { log_.push_back("sequence"); }
-    void BeginNextImageSequence() override { log_.push_back("next sequence"); }
     void BeginImage(Canvas&, std::int32_t width, std::int32_t height) override {
         width_ = width;
         height_ = height;
@@ -224,9 +221,11 @@ TEST_F(FullScreenMonitorsTest, EveryMonitorShowsWhatItsModeAsks) {
     }
 }
 
-TEST_F(FullScreenMonitorsTest, FirstMazeSeededAsAlwaysTheOthersFromTheNextSeeds) {
+// Each maze takes its seed as its run of images begins, in the order of the monitors (which
+// seeds they get: FullScreenRealMazeTest below).
+TEST_F(FullScreenMonitorsTest, EveryMazeBeginsItsRunOfImagesInTurn) {
     Start({kPrimary, kLeft, kAbove}, 0);
-    EXPECT_EQ(source.log, (std::vector<std::string>{"sequence", "next sequence", "next sequence"}));
+    EXPECT_EQ(source.log, (std::vector<std::string>{"sequence", "sequence", "sequence"}));
 }
 
 TEST_F(FullScreenMonitorsTest, RepaintRestoresEveryPixelDrawn) {
@@ -280,7 +279,7 @@ TEST_F(FullScreenMonitorsTest, DisplayChangeStartsNewMazesOnTheNewScreen) {
     EXPECT_TRUE(form.WindowMessage(MsgDisplayChange, 0));
     EXPECT_EQ(platform.bounds, (TRect{-800, -600, 1024, 768}));
     EXPECT_EQ(platform.freed, 1);
-    ASSERT_EQ(form.Mazes().size(), 3u);
+    ASSERT_EQ(form.MazeCount(), 3u);
     EXPECT_EQ(source.made.size(), 5u);
     EXPECT_EQ(platform.ScreenPixel(0, 0), kBackground) << "the new mazes start on a cleared screen";
     DrawEveryMaze();
@@ -298,33 +297,25 @@ TEST_F(FullScreenMonitorsTest, DisplayChangeBeforeTheStartOrAfterTheCloseDoesNot
     form.FormClose();
     platform.monitors = {kPrimary, kLeft};
     form.WindowMessage(MsgDisplayChange, 0);
-    EXPECT_TRUE(form.Mazes().empty());
+    EXPECT_EQ(form.MazeCount(), 0u);
 }
 
-// The real engine, with the program's generator seeded as the saver seeds it.
-class RealMazes : public MazeSource {
-  public:
-    explicit RealMazes(const TSettings& settings) : settings_(settings) {}
-    void Randomize() override { vg::Randomize(); }
-    std::unique_ptr<ImageEngine> NewMaze() override {
-        return std::make_unique<MazeImageEngine>(settings_);
-    }
-
-  private:
-    const TSettings& settings_;
-};
+// The saver's own mazes: the real engine, the program's generator seeded as the saver seeds it.
+using RealMazes = EngineMazes;
 
 std::vector<std::uint8_t> Bytes(const RasterCanvas& c) {
     return {c.Data(), c.Data() + static_cast<std::size_t>(c.Width()) * c.Height() * 3};
 }
 
-// A single maze as it was always drawn: straight onto a cleared screen, seeded from the clock.
-RasterCanvas SingleMaze(const TSettings& settings, int width, int height) {
+// A single maze as it was always drawn: straight onto a cleared screen, seeded from the clock
+// (or with the seed given).
+RasterCanvas SingleMaze(const TSettings& settings, int width, int height,
+                        std::optional<std::uint32_t> seed = std::nullopt) {
     RasterCanvas screen(width, height);
     FillSolid(screen, TRect{0, 0, width, height}, settings.Baggrundsfarve);
     Randomize();
     TMaze maze(settings);
-    maze.BeginImageSequence(NextMazeSeed());
+    maze.BeginImageSequence(seed ? *seed : NextMazeSeed());
     maze.BeginImage(screen, width, height);
     while (!maze.IsImageDone()) {
         maze.StepImage(screen);
@@ -348,9 +339,9 @@ class FullScreenRealMazeTest : public FullScreenMonitorsTest {
         }
         ASSERT_TRUE(AllDone(f));
     }
-    static bool AllDone(const FullScreenController& f) {
-        for (const FullScreenMaze& m : f.Mazes()) {
-            if (!m.Engine->IsImageDone()) {
+    static bool AllDone(FullScreenController& f) {
+        for (std::size_t i = 0; i < f.MazeCount(); ++i) {
+            if (!f.Maze(i).ImageDone()) {
                 return false;
             }
         }
@@ -390,6 +381,8 @@ TEST_F(FullScreenRealMazeTest, FirstMazeKeepsTheSeedTheOthersDiffer) {
     right.CopyRect(TRect{0, 0, 800, 600}, *platform.window, TRect{800, 0, 1600, 600});
     EXPECT_EQ(Bytes(left), Bytes(single));
     EXPECT_NE(Bytes(right), Bytes(single));
+    // The other maze has the seed that follows in the program's generator.
+    EXPECT_EQ(Bytes(right), Bytes(SingleMaze(settings, 800, 600, 20021223u * 134775813u + 1u)));
 }
 
 }  // namespace

@@ -194,9 +194,9 @@ TEST_F(FullScreenTest, CreationAndFirstActivationInOrder) {
                                  // the rest of the first activation
                                  "idle hook", "topmost", "saver running", "hide cursor", "show",
                                  "capture", "message hook"));
-    ASSERT_EQ(form.Mazes().size(), 1u);
-    EXPECT_EQ(form.Mazes()[0].SpeedCountdown, 1);
-    EXPECT_EQ(form.Mazes()[0].LastTickTime, 0);
+    ASSERT_EQ(form.MazeCount(), 1u);
+    EXPECT_EQ(form.Maze(0).SpeedCountdown(), 1);
+    EXPECT_EQ(form.Maze(0).LastTickTime(), 0);
 
     log.clear();
     form.FormActivate();
@@ -243,7 +243,7 @@ TEST_F(FullScreenTest, FirstTickStartsAnImageWithoutPauseOrStep) {
     EXPECT_THAT(log, ElementsAre("surface 0: fill 640x480 0", "BeginImage 640x480",
                                  "window: copy from surface 0"));
     EXPECT_EQ(engine.steps, 0);
-    EXPECT_EQ(form.Mazes()[0].LastTickTime, platform.now);
+    EXPECT_EQ(form.Maze(0).LastTickTime(), platform.now);
     EXPECT_THAT(platform.posted, ElementsAre(MsgTick));
 }
 
@@ -293,7 +293,7 @@ TEST_F(FullScreenTest, CountdownIsNotReloadedByANewImage) {
         form.AnimationTick();  // the 50th finishes image 1, the next begins image 2
     }
     EXPECT_EQ(engine.images, 2);
-    EXPECT_EQ(form.Mazes()[0].SpeedCountdown, 50 - 9);
+    EXPECT_EQ(form.Maze(0).SpeedCountdown(), 50 - 9);
 }
 
 TEST_F(FullScreenTest, ImageFinishedMidTickTakesNoFurtherSteps) {
@@ -317,7 +317,7 @@ TEST_F(FullScreenTest, PauseCountsFromTheTickThatFinishedTheImage) {
     platform.now = finished + 69.9 * Second;
     form.AnimationTick();
     EXPECT_EQ(engine.images, 1);
-    EXPECT_EQ(form.Mazes()[0].LastTickTime, finished) << "a waiting tick leaves the time alone";
+    EXPECT_EQ(form.Maze(0).LastTickTime(), finished) << "a waiting tick leaves the time alone";
     platform.now = finished + 70.1 * Second;
     form.AnimationTick();
     EXPECT_EQ(engine.images, 2);
@@ -476,7 +476,7 @@ TEST_F(FullScreenTest, FormCloseUndoesTheSystemState) {
     EXPECT_THAT(log,
                 ElementsAre("saver stopped", "no message hook", "no idle hook", "release capture",
                             "show cursor", "free surfaces", "bounds 1,1,638,478"));
-    EXPECT_TRUE(form.Mazes().empty());
+    EXPECT_EQ(form.MazeCount(), 0u);
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST_F(PreviewTest, OneStepPerTickAndAThreeSecondPause) {
     }
     EXPECT_EQ(engine.steps, 3);
     ASSERT_TRUE(engine.done);
-    const TDateTime finished = preview.PreviewLastTickTime;
+    const TDateTime finished = preview.PreviewLastTickTime();
     host.now = finished + 2.9 * Second;
     preview.PreviewTick();
     EXPECT_EQ(engine.images, 1);

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "engine/Labyrint.h"
 #include "mazerun/SolidFill.h"
 #include "setup/LivePreview.h"
+#ifdef VG_RENDER_TOOL
+#include "tests/tools/RenderToolPixels.h"
+#endif
 
 namespace vg {
 namespace {
@@ -41,9 +48,31 @@ bool SamePixels(const RasterCanvas& a, const RasterCanvas& b) {
                0;
 }
 
-TLivePreview FixedSeedPreview(const TSettings& s) {
-    return TLivePreview(Width, Height, s, [] { return Seed; });
-}
+// A clock the test sets, in milliseconds.
+class TestClock : public MonotonicClock {
+  public:
+    std::int64_t Microseconds() override { return ms * 1000; }
+    std::int64_t ms = 0;
+};
+
+// A preview of the test's size drawing with the fixed seed; Tick runs a frame at `ms`.
+class FixedSeedPreview {
+  public:
+    explicit FixedSeedPreview(const TSettings& s, std::int32_t bitsPerPixel = 32)
+        : preview_(
+              Width, Height, clock_, s, [] { return Seed; }, bitsPerPixel) {}
+    bool Tick(std::int64_t ms) {
+        clock_.ms = ms;
+        return preview_.Frame();
+    }
+    bool Follow(const TSettings& s) { return preview_.Follow(s); }
+    std::int64_t SleepMilliseconds() { return preview_.SleepMilliseconds(); }
+    const RasterCanvas& Canvas() const { return preview_.Canvas(); }
+
+  private:
+    TestClock clock_;
+    TLivePreview preview_;
+};
 
 TEST(LivePreview, DrawsTheSaversPictureAtTheSaversPace) {
     // Hastighed from 0 up: steps per tick; below 0: ticks per step. A tick is 1 ms.
@@ -55,8 +84,8 @@ TEST(LivePreview, DrawsTheSaversPictureAtTheSaversPace) {
         {0, 40, 40}, {0, 1, 1}, {2, 30, 30 * 50}, {-1, 49, 0}, {-1, 50, 1}, {-1, 100, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "Hastighed " << c.hastighed << " at " << c.lastTick);
-        TLivePreview preview = FixedSeedPreview(Values(c.hastighed));
+        SCOPED_TRACE(::testing::Message() << "Hastighed " << c.hastighed << " at " << c.lastTick);
+        FixedSeedPreview preview(Values(c.hastighed));
         preview.Tick(1000);  // begins the image
         for (std::int64_t t = 1000 + 10; t < 1000 + c.lastTick; t += 10) {
             preview.Tick(t);
@@ -67,11 +96,10 @@ TEST(LivePreview, DrawsTheSaversPictureAtTheSaversPace) {
 }
 
 TEST(LivePreview, AStalledClockCatchesUpAtMostATenthOfASecond) {
-    TLivePreview preview = FixedSeedPreview(Values(0));
+    FixedSeedPreview preview(Values(0));
     preview.Tick(0);
     preview.Tick(60000);
-    EXPECT_TRUE(
-        SamePixels(preview.Canvas(), SaverPicture(Values(0), Seed, TLivePreview::MaxTicksPerCall)));
+    EXPECT_TRUE(SamePixels(preview.Canvas(), SaverPicture(Values(0), Seed, MaxTicksOwed)));
 }
 
 TEST(LivePreview, HoldsTheFinishedImageForThePauseThenBeginsTheNext) {
@@ -81,7 +109,7 @@ TEST(LivePreview, HoldsTheFinishedImageForThePauseThenBeginsTheNext) {
         s.FeltSizeVandret = s.FeltSizeLodret = 20;
         s.PauseSek = 2;
         s.BeholdForrige = keep;
-        TLivePreview preview = FixedSeedPreview(s);
+        FixedSeedPreview preview(s);
         preview.Tick(0);
         preview.Tick(1);  // 150 steps finish a maze of 5 x 4 cells
         const RasterCanvas finished = preview.Canvas();
@@ -109,7 +137,7 @@ TEST(LivePreview, HoldsTheFinishedImageForThePauseThenBeginsTheNext) {
 }
 
 TEST(LivePreview, FollowRestartsOnlyForValuesThatChangeThePicture) {
-    TLivePreview preview = FixedSeedPreview(Values(0));
+    FixedSeedPreview preview(Values(0));
     preview.Tick(0);
     preview.Tick(30);
     const RasterCanvas before = preview.Canvas();
@@ -130,12 +158,87 @@ TEST(LivePreview, FollowRestartsOnlyForValuesThatChangeThePicture) {
 }
 
 TEST(LivePreview, AChangedSpeedAppliesAtTheNextTick) {
-    TLivePreview preview = FixedSeedPreview(Values(0));
+    FixedSeedPreview preview(Values(0));
     preview.Tick(0);
     preview.Tick(10);  // 10 steps
     EXPECT_FALSE(preview.Follow(Values(1)));
     preview.Tick(12);  // 2 ticks of 25 steps
     EXPECT_TRUE(SamePixels(preview.Canvas(), SaverPicture(Values(1), Seed, 60)));
+}
+
+#ifdef VG_RENDER_TOOL
+TEST(LivePreview, DrawsWhatTheRenderToolDrawsForTheSameSeedSizeAndSteps) {
+    struct Case {
+        std::int32_t bitsPerPixel;
+        std::int32_t hastighed;
+        std::int64_t lastTick;  // ms after the tick that begins the image
+        int steps;
+    };
+    const Case cases[] = {
+        {32, 0, 150, 150},
+        {32, 3, 2, 150},
+        // The palette for the display's depth, as the render tool's --depth chooses it.
+        {16, 2, 3, 150},
+        {8, 0, 900, 900},  // the image finished before: it stays so in the pause
+    };
+    const std::string ini = std::filesystem::temp_directory_path() / "vg-livepreview.ini";
+    std::ofstream(ini) << "[Vindelgang]\r\nFeltSizeVandret=8\r\nFeltSizeLodret=6\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bitsPerPixel << " bits, Hastighed " << c.hastighed);
+        FixedSeedPreview preview(Values(c.hastighed), c.bitsPerPixel);
+        preview.Tick(1000);  // begins the image
+        for (std::int64_t t = 1000 + 16; t < 1000 + c.lastTick; t += 16) {
+            preview.Tick(t);
+        }
+        preview.Tick(1000 + c.lastTick);
+        const std::string shown(reinterpret_cast<const char*>(preview.Canvas().Data()),
+                                static_cast<std::size_t>(Width) * Height * 3);
+        EXPECT_TRUE(shown ==
+                    vg::testing::RenderToolPixels(
+                        "--settings " + ini + " --seed " + std::to_string(Seed) + " --size " +
+                        std::to_string(Width) + "x" + std::to_string(Height) + " --depth " +
+                        std::to_string(c.bitsPerPixel) + " --steps " + std::to_string(c.steps)));
+    }
+    std::filesystem::remove(ini);
+}
+#endif
+
+TEST(LivePreview, PauseIsHeldToZeroToSixtyOfEachPart) {
+    struct Case {
+        std::int32_t pauseSek;
+        std::int32_t pauseMin;
+        std::int64_t pauseMs;
+    };
+    const Case cases[] = {{120, 0, 60'000}, {0, 75, 3'600'000}, {-4, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pauseSek) + " s, " + std::to_string(c.pauseMin) + " min");
+        TSettings s = Values(6);
+        s.FeltSizeVandret = s.FeltSizeLodret = 20;
+        s.PauseSek = c.pauseSek;
+        s.PauseMin = c.pauseMin;
+        FixedSeedPreview preview(s);
+        preview.Tick(0);
+        preview.Tick(1);  // 150 steps finish a maze of 5 x 4 cells at tick 2 (1 ms)
+        if (c.pauseMs > 0) {
+            EXPECT_FALSE(preview.Tick(c.pauseMs)) << "still pausing";
+        }
+        EXPECT_TRUE(preview.Tick(std::max<std::int64_t>(c.pauseMs + 1, 2))) << "the next image";
+    }
+}
+
+TEST(LivePreview, SleepsUntilThePauseEndsWhileItPauses) {
+    TSettings s = Values(6);
+    s.FeltSizeVandret = s.FeltSizeLodret = 20;
+    s.PauseSek = 10;
+    FixedSeedPreview preview(s);
+    preview.Tick(0);
+    EXPECT_EQ(preview.SleepMilliseconds(), 17) << "while drawing: the next frame";
+    preview.Tick(17);  // finishes the maze at 1 ms
+    EXPECT_EQ(preview.SleepMilliseconds(), 10'001 - 17) << "pausing: until the pause ends";
+    EXPECT_FALSE(preview.Tick(10'000));
+    EXPECT_EQ(preview.SleepMilliseconds(), 17)
+        << "the pause ends at 10 001, the frame is due later";
+    EXPECT_TRUE(preview.Tick(10'017));
 }
 
 TEST(ChangesPicture, EveryValueThatTheMazeDrawsWith) {

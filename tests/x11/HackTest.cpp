@@ -230,18 +230,27 @@ TEST_F(HackTest, OwnWindowEndsOnQ) {
     EXPECT_EQ(hack->Wait(Patience), 0);
 }
 
-TEST(HackVisuals, SixteenBitScreenAndServersWithoutSharedMemory) {
+TEST(HackVisuals, SixteenBitScreenAndEveryWayOfSendingTheImage) {
     struct Case {
         const char* name;
         std::string screen;
         std::vector<std::string> options;
         int redBits, greenBits, blueBits;
+        std::vector<std::string> environment;
+        std::string host;  // before the display's ":N"
     };
+    // Where memory cannot be handed to the server as a descriptor, a System V segment.
+    const std::vector<std::string> systemV = {std::string("LD_PRELOAD=") + VG_STOP_AFTER_CALL,
+                                              "VG_TEST_NO_MEMFD=1"};
     const Case cases[] = {
-        {"depth 16", "800x600x16", {}, 5, 6, 5},
+        {"depth 16", "800x600x16", {}, 5, 6, 5, {}, ""},
+        {"System V segment", "800x600x24", {}, 8, 8, 8, systemV, ""},
+        {"depth 16, System V segment", "800x600x16", {}, 5, 6, 5, systemV, ""},
         // Without MIT-SHM the picture goes by XPutImage.
-        {"no shared memory", "800x600x24", {"-extension", "MIT-SHM"}, 8, 8, 8},
-        {"depth 16, no shared memory", "800x600x16", {"-extension", "MIT-SHM"}, 5, 6, 5},
+        {"no shared memory", "800x600x24", {"-extension", "MIT-SHM"}, 8, 8, 8, {}, ""},
+        {"depth 16, no shared memory", "800x600x16", {"-extension", "MIT-SHM"}, 5, 6, 5, {}, ""},
+        // As from another machine: no descriptor to hand over, a segment refused.
+        {"over TCP", "800x600x24", {"-listen", "tcp"}, 8, 8, 8, {}, "localhost"},
     };
     char folder[] = "/tmp/vg-hack-test-XXXXXX";
     const std::string scratch = mkdtemp(folder);
@@ -250,8 +259,10 @@ TEST(HackVisuals, SixteenBitScreenAndServersWithoutSharedMemory) {
         SCOPED_TRACE(c.name);
         VirtualX server(c.screen, c.options);
         const Window window = MakeWindow(server.Connection(), 0, 0, 320, 240);
+        std::vector<std::string> environment = c.environment;
+        environment.push_back("DISPLAY=" + c.host + server.Name());
         Child hack({VG_HACK, "--window-id", Hex(window), "--seed", "11", "--steps", "300"},
-                   {"DISPLAY=" + server.Name()});
+                   environment);
         const Picture expected = Quantised(rendered, c.redBits, c.greenBits, c.blueBits);
         const Picture shown = WaitForPicture(server.Connection(), window, expected, Patience);
         EXPECT_EQ(Differences(shown, expected), 0);
@@ -386,6 +397,69 @@ TEST(HackFullScreen, MonitorModesFromTheSettings) {
         EXPECT_EQ(RunToEnd({"/usr/bin/xdotool", "key", "Escape"}, display), 0);
         EXPECT_EQ(hack.Wait(Patience), 0);
     }
+    fs::remove_all(scratch);
+}
+
+}  // namespace
+}  // namespace vg::testing
+
+namespace vg::testing {
+namespace {
+
+// A monitor change that leaves the screen's size alone: the monitors rearranged, then the
+// output set to another mode of the same size, for which RandR tells its clients that the
+// screen changed (a monitor plugged in or out does the same). The hack lays its mazes out
+// anew over the monitors, each starting again with its seed.
+TEST(HackFullScreen, AMonitorChangeGivesNewMazesOnTheNewMonitors) {
+    VirtualX server("1600x600x24");
+    const std::vector<std::string> display = {"DISPLAY=" + server.Name()};
+    const auto xrandr = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "/usr/bin/xrandr");
+        return RunToEnd(arguments, display);
+    };
+    ASSERT_EQ(xrandr({"--setmonitor", "*left", "1000/265x600/159+0+0", "screen"}), 0);
+    ASSERT_EQ(xrandr({"--setmonitor", "right", "600/159x400/106+1000+0", "none"}), 0);
+    char folder[] = "/tmp/vg-hack-test-XXXXXX";
+    const std::string scratch = mkdtemp(folder);
+    const std::uint32_t second = 21u * 134775813u + 1u;
+    const Picture left = Render("--seed 21 --size 1000x600 --steps 400", scratch);
+    const Picture right =
+        Render("--seed " + std::to_string(second) + " --size 600x400 --steps 400", scratch);
+    const Picture lower =
+        Render("--seed " + std::to_string(second) + " --size 600x200 --steps 400", scratch);
+    const Picture black{600, 400, std::vector<std::uint8_t>(600 * 400 * 3, 0)};
+
+    Child hack({VG_HACK, "--fullscreen", "--seed", "21", "--steps", "400"}, display);
+    const Window root = DefaultRootWindow(server.Connection());
+    const auto waitFor = [&](const Picture& top, const Picture& bottom, int bottomHeight) {
+        Picture shown;
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        do {
+            std::this_thread::sleep_for(milliseconds(50));
+            shown = Capture(server.Connection(), root);
+        } while (
+            (Differences(Crop(shown, 0, 0, 1000, 600), left) != 0 ||
+             Differences(Crop(shown, 1000, 0, 600, 600 - bottomHeight), top) != 0 ||
+             Differences(Crop(shown, 1000, 600 - bottomHeight, 600, bottomHeight), bottom) != 0) &&
+            std::chrono::steady_clock::now() < deadline);
+        EXPECT_EQ(Differences(Crop(shown, 0, 0, 1000, 600), left), 0);
+        EXPECT_EQ(Differences(Crop(shown, 1000, 0, 600, 600 - bottomHeight), top), 0);
+        EXPECT_EQ(Differences(Crop(shown, 1000, 600 - bottomHeight, 600, bottomHeight), bottom), 0);
+    };
+    waitFor(right, Crop(black, 0, 0, 600, 200), 200);
+
+    // The right monitor goes; one below it comes, 600 x 200 at the screen's bottom right.
+    ASSERT_EQ(xrandr({"--delmonitor", "right"}), 0);
+    ASSERT_EQ(xrandr({"--setmonitor", "lower", "600/159x200/53+1000+400", "none"}), 0);
+    ASSERT_EQ(xrandr({"--newmode", "vg1600", "50", "1600", "1601", "1602", "1603", "600", "601",
+                      "602", "603"}),
+              0);
+    ASSERT_EQ(xrandr({"--addmode", "screen", "vg1600"}), 0);
+    ASSERT_EQ(xrandr({"--output", "screen", "--mode", "vg1600"}), 0);
+    waitFor(Crop(black, 0, 0, 600, 400), lower, 200);
+    EXPECT_TRUE(hack.Running());
+    EXPECT_EQ(RunToEnd({"/usr/bin/xdotool", "key", "Escape"}, display), 0);
+    EXPECT_EQ(hack.Wait(Patience), 0);
     fs::remove_all(scratch);
 }
 

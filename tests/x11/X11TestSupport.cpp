@@ -169,6 +169,25 @@ std::optional<int> Child::Wait(std::chrono::milliseconds timeout) {
     return status_;
 }
 
+bool Child::WaitStopped(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!status_) {
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG | WUNTRACED) == pid_) {
+            if (WIFSTOPPED(raw)) {
+                return true;
+            }
+            status_ = StatusOf(raw);
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
 void Child::Signal(int signal) {
     kill(pid_, signal);
 }

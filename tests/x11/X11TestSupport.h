@@ -46,6 +46,8 @@ class Child {
     bool Running();
     // The exit status (128 + n for signal n), or nothing when it still runs after `timeout`.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
+    // Whether it stopped (SIGSTOP) within `timeout`; false when it ended or still runs.
+    bool WaitStopped(std::chrono::milliseconds timeout);
     void Signal(int signal);
 
   private:

@@ -11,6 +11,7 @@ import ctypes
 import faulthandler
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -59,6 +60,15 @@ def wait_for(predicate, what, timeout=10.0):
         if time.monotonic() > deadline:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(0.05)
+
+
+def running(pid):
+    """Whether the process runs; one that ended and waits for its parent does not."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
 
 
 def xdotool(*args):
@@ -273,6 +283,9 @@ class SettingsTest(unittest.TestCase):
         os.makedirs(self.home)
         self.file = os.path.join(self.config, "vindelgang", "Vindelgang.ini")
         self.hack_log = os.path.join(self.folder, "hack")
+        # The program's temporary folder, to see that a Test leaves nothing there.
+        self.tmp = os.path.join(self.folder, "tmp")
+        os.makedirs(self.tmp)
         # A copy of the program, with the hack it runs beside it (where it looks first).
         bin_folder = os.path.join(self.folder, "bin")
         os.makedirs(bin_folder)
@@ -281,7 +294,7 @@ class SettingsTest(unittest.TestCase):
         self.hack = os.path.join(bin_folder, "vindelgang")
         os.symlink(STAND_IN_HACK, self.hack)
         self.env = dict(os.environ, HOME=self.home, XDG_CONFIG_HOME=self.config,
-                        VG_STAND_IN_LOG=self.hack_log)
+                        VG_STAND_IN_LOG=self.hack_log, TMPDIR=self.tmp)
         self.program = None
 
     def tearDown(self):
@@ -565,13 +578,33 @@ class TestButton(SettingsTest):
                          self.reference({"Sprog": "English", "PauseSek": 3, "FeltSizeVandret": 12,
                                          "FeltSizeLodret": 44}))
         wait_for(lambda: not p.sensitive(), "the window to wait for the Test")
+        self.assertEqual(os.listdir(self.tmp), [], "the Test's settings have no name")
         xdotool("key", "space")
         wait_for(lambda: p.sensitive(), "the window to take input again")
-        self.assertFalse(os.path.exists(arguments[2]), "the Test's settings file is removed")
+        self.assertEqual(os.listdir(self.tmp), [])
         p.press("AnnullerButton")
         self.assertEqual(p.wait_exit(), 0)
         self.assertEqual(read_bytes(self.file), file_text.encode(), "Test writes no settings")
 
+
+    def test_however_the_program_ends_during_a_test_the_hack_ends_and_nothing_stays(self):
+        for sig in (signal.SIGKILL, signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                for name in os.listdir(self.folder):
+                    if name.startswith("hack."):
+                        os.remove(os.path.join(self.folder, name))
+                p = self.start()
+                p.press("TestButton")
+                hack = int(wait_for(lambda: os.path.exists(self.hack_log + ".pid")
+                                    and read_bytes(self.hack_log + ".pid"), "the hack to start"))
+                try:
+                    os.kill(p.proc.pid, sig)
+                    self.assertEqual(p.wait_exit(), -sig)
+                    wait_for(lambda: not running(hack), "the hack to end")
+                finally:
+                    if running(hack):
+                        os.kill(hack, signal.SIGKILL)
+                self.assertEqual(os.listdir(self.tmp), [])
 
     @unittest.skipUnless(HACK, "the hack is not built")
     def test_test_runs_the_real_hack_and_a_key_ends_it(self):
@@ -591,6 +624,22 @@ class TestButton(SettingsTest):
         wait_for(lambda: screen_pixel(*corner) == b"\x00\x00\x00", "the hack's window to go")
         p.press("AnnullerButton")
         self.assertEqual(p.wait_exit(), 0)
+
+
+    @unittest.skipUnless(HACK, "the hack is not built")
+    def test_killing_the_program_ends_the_real_hack(self):
+        os.remove(self.hack)
+        os.symlink(HACK, self.hack)
+        # The red background also shows that the hack read the Test's settings.
+        p = self.start(ini({"Baggrundsfarve": "$000000FF", "FeltSizeVandret": 12}),
+                       loaded=("VandretFeltSizeSpinEdit", 12))
+        corner = (3, 896)
+        p.press("TestButton")
+        wait_for(lambda: screen_pixel(*corner) == b"\xff\x00\x00", "the hack's full-screen window")
+        os.kill(p.proc.pid, signal.SIGKILL)
+        self.assertEqual(p.wait_exit(), -signal.SIGKILL)
+        wait_for(lambda: screen_pixel(*corner) == b"\x00\x00\x00", "the hack's window to go")
+        self.assertEqual(os.listdir(self.tmp), [])
 
 
 class XScreenSaverButton(SettingsTest):

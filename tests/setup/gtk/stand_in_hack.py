@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Stands in for the screen-saver hack in the Test button's test: covers the screen
-with a window of its own that takes the keyboard, then records its arguments and
-the settings file it was given, and ends on the first key."""
+"""Stands in for the screen-saver hack in the Test button's test: records its process
+id, covers the screen with a window of its own that takes the keyboard, then records
+its arguments and the settings file it was given, and ends on the first key."""
 import os
 import shutil
 import sys
@@ -14,6 +14,9 @@ from gi.repository import Gdk, GLib, Gtk  # noqa: E402
 
 log = os.environ["VG_STAND_IN_LOG"]
 arguments = sys.argv[1:]
+with open(log + ".pid.new", "w") as f:
+    f.write(str(os.getpid()))
+os.rename(log + ".pid.new", log + ".pid")
 
 
 def record():

@@ -1,3 +1,5 @@
+#include "platform/ChangedAreaCanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ChangeTrackingCanvas.h"
+#include "platform/RasterCanvas.h"
+#include "tests/platform/RandomShapes.h"
 
 namespace vg {
 namespace {
@@ -34,7 +37,7 @@ std::vector<std::uint8_t> Snapshot(const RasterCanvas& canvas) {
     return ::testing::AssertionSuccess();
 }
 
-TEST(ChangeTrackingCanvas, ReportsTheBoxOfEachOperation) {
+TEST(ChangedAreaCanvas, ReportsTheBoxOfEachCall) {
     struct Case {
         const char* name;
         std::function<void(Canvas&)> draw;
@@ -43,9 +46,16 @@ TEST(ChangeTrackingCanvas, ReportsTheBoxOfEachOperation) {
     RasterCanvas source(10, 10);
     const Case cases[] = {
         {"pixel", [](Canvas& c) { c.SetPixel(5, 6, 0xFF); }, {5, 6, 6, 7}},
+        {"rectangle", [](Canvas& c) { c.Rectangle(10, 5, 30, 20); }, {10, 5, 30, 20}},
         {"rectangle, corners swapped",
          [](Canvas& c) { c.Rectangle(30, 20, 10, 5); },
          {10, 5, 30, 20}},
+        {"rectangle, three-pixel pen",
+         [](Canvas& c) {
+             c.SetPenWidth(3);
+             c.Rectangle(10, 5, 30, 20);
+         },
+         {7, 2, 33, 23}},
         {"fill",
          [](Canvas& c) {
              c.FillRect(TRect{1, 2, 3, 4});
@@ -63,6 +73,13 @@ TEST(ChangeTrackingCanvas, ReportsTheBoxOfEachOperation) {
              c.LineTo(12, 3);
          },
          {2, 3, 13, 31}},
+        {"two lines, one box",
+         [](Canvas& c) {
+             c.MoveTo(1, 1);
+             c.LineTo(10, 1);
+             c.LineTo(10, 20);
+         },
+         {1, 1, 11, 21}},
         {"copy",
          [&](Canvas& c) {
              c.CopyRect(TRect{40, 30, 50, 40}, source, TRect{0, 0, 10, 10});
@@ -73,75 +90,64 @@ TEST(ChangeTrackingCanvas, ReportsTheBoxOfEachOperation) {
              c.FillRect(TRect{-10, -10, 500, 20});
          },
          {0, 0, 64, 20}},
-        {"nothing drawn", [](Canvas& c) { c.MoveTo(3, 3); }, {0, 0, 0, 0}},
+        {"wholly off the surface", [](Canvas& c) { c.SetPixel(-3, 100, 0xFF); }, {}},
+        {"pen, brush and moves draw nothing",
+         [](Canvas& c) {
+             c.SetPenWidth(1);
+             c.SetBrushColor(0xFF);
+             c.MoveTo(3, 3);
+         },
+         {}},
         {"empty fill",
          [](Canvas& c) {
              c.FillRect(TRect{5, 5, 5, 9});
          },
-         {0, 0, 0, 0}},
+         {}},
     };
     for (const Case& c : cases) {
         RasterCanvas surface(64, 48);
-        ChangeTrackingCanvas canvas(surface);
+        ChangedAreaCanvas canvas(surface, surface.Width(), surface.Height());
         c.draw(canvas);
-        const TRect box = canvas.TakeChanged();
-        EXPECT_EQ(box.Left, c.box.Left) << c.name;
-        EXPECT_EQ(box.Top, c.box.Top) << c.name;
-        EXPECT_EQ(box.Right, c.box.Right) << c.name;
-        EXPECT_EQ(box.Bottom, c.box.Bottom) << c.name;
-        const TRect again = canvas.TakeChanged();
-        EXPECT_LE(again.Right, again.Left) << c.name << ": not reset";
+        EXPECT_EQ(canvas.TakeChanged(), c.box) << c.name;
+        EXPECT_EQ(canvas.TakeChanged(), TRect{}) << c.name << ": not started afresh";
     }
 }
 
-TEST(ChangeTrackingCanvas, NoDrawnPixelIsMissedInARandomRun) {
+TEST(ChangedAreaCanvas, TheBoxGrowsUntilItIsTaken) {
+    RasterCanvas surface(50, 50);
+    ChangedAreaCanvas canvas(surface, 50, 50);
+    canvas.SetBrushColor(0x00FF0000);
+    canvas.FillRect(TRect{10, 10, 12, 12});
+    canvas.FillRect(TRect{30, 5, 31, 40});
+    EXPECT_EQ(canvas.TakeChanged(), (TRect{10, 5, 31, 40}));
+    canvas.SetPixel(49, 49, 0x00FFFFFF);
+    EXPECT_EQ(canvas.TakeChanged(), (TRect{49, 49, 50, 50}));
+}
+
+// Random calls of every kind over the raster canvas; tests/windows runs the same over
+// the GDI canvas.
+TEST(ChangedAreaCanvas, NoPixelOfACallLiesOutsideTheBox) {
     RasterCanvas surface(80, 60);
     RasterCanvas source(80, 60);
     source.SetBrushColor(0x00ABCDEF);
     source.FillRect(TRect{0, 0, 80, 60});
-    ChangeTrackingCanvas canvas(surface);
+    ChangedAreaCanvas canvas(surface, 80, 60);
     std::mt19937 random(12345);
-    auto coordinate = [&] { return static_cast<int>(random() % 120) - 20; };
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 600; ++round) {
         const std::vector<std::uint8_t> before = Snapshot(surface);
-        canvas.SetPenColor(static_cast<TColor>(random() & 0xFFFFFF));
-        canvas.SetBrushColor(static_cast<TColor>(random() & 0xFFFFFF));
-        const int x = coordinate(), y = coordinate(), x2 = coordinate(), y2 = coordinate();
-        switch (random() % 6) {
-            case 0:
-                canvas.Rectangle(x, y, x2, y2);
-                break;
-            case 1:
-                canvas.MoveTo(x, y);
-                canvas.LineTo(x2, y2);
-                break;
-            case 2:
-                canvas.LineTo(x2, y2);
-                break;  // from wherever the pen is
-            case 3:
-                canvas.SetPixel(x, y, 0x00FF00);
-                break;
-            case 4:
-                canvas.FillRect(TRect{x, y, x2, y2});
-                break;
-            default:
-                canvas.TextOutAt(x, y, "Vindelgang");
-                break;
-        }
-        ASSERT_TRUE(ChangesInside(before, surface, canvas.TakeChanged())) << "round " << round;
+        const std::string call = testing::DrawRandomShape(canvas, source, random, 80, 60);
+        ASSERT_TRUE(ChangesInside(before, surface, canvas.TakeChanged()))
+            << "round " << round << ": " << call;
     }
-    const std::vector<std::uint8_t> before = Snapshot(surface);
-    canvas.CopyRect(TRect{5, 5, 25, 15}, source, TRect{0, 0, 20, 10});
-    EXPECT_TRUE(ChangesInside(before, surface, canvas.TakeChanged()));
 }
 
-TEST(ChangeTrackingCanvas, CopiesFromAnotherTrackedCanvasReachTheSurface) {
+TEST(ChangedAreaCanvas, CopiesFromAnotherChangedAreaCanvasReachItsSurface) {
     RasterCanvas backing(4, 4);
-    ChangeTrackingCanvas from(backing);
+    ChangedAreaCanvas from(backing, 4, 4);
     from.SetBrushColor(0x000000FF);
     from.FillRect(TRect{0, 0, 4, 4});
     RasterCanvas surface(4, 4);
-    ChangeTrackingCanvas to(surface);
+    ChangedAreaCanvas to(surface, 4, 4);
     to.CopyRect(TRect{0, 0, 4, 4}, from, TRect{0, 0, 4, 4});
     EXPECT_EQ(surface.GetPixel(2, 2), 0x000000FF);
 }

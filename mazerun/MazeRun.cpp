@@ -1,0 +1,155 @@
+#include "mazerun/MazeRun.h"
+
+#include "mazerun/PauseGate.h"
+#include "mazerun/SolidFill.h"
+#include "mazerun/Speed.h"
+
+namespace vg {
+
+MazeRunOptions WindowsFullScreenOptions() {
+    MazeRunOptions options;
+    options.Clock = MazeClock::Days;
+    options.ShowEverySteps = 4;
+    return options;
+}
+
+MazeRunOptions WindowsPreviewOptions(Canvas& backdrop) {
+    MazeRunOptions options;
+    options.Clock = MazeClock::Days;
+    options.Steps = StepRule::OneStepPerTick;
+    options.Pause = WindowsPreviewPause;
+    options.Backdrop = &backdrop;
+    options.ShowWhilePausing = true;
+    return options;
+}
+
+MazeRunOptions PacedOptions(std::optional<std::int64_t> firstImageSteps) {
+    MazeRunOptions options;
+    options.Clock = MazeClock::Milliseconds;
+    options.FirstImageSteps = firstImageSteps;
+    return options;
+}
+
+NextChange Sooner(const NextChange& a, const NextChange& b) {
+    if (a.What != b.What) {
+        return a.What < b.What ? a : b;
+    }
+    return a.Until <= b.Until ? a : b;
+}
+
+MazeRun::MazeRun(ImageEngine& engine, Canvas& surface, std::int32_t width, std::int32_t height,
+                 const TSettings& settings, const MazeRunOptions& options, std::size_t index)
+    : engine_(engine),
+      surface_(surface),
+      pen_(surface, width, height),
+      width_(width),
+      height_(height),
+      settings_(settings),
+      options_(options),
+      index_(index) {}
+
+void MazeRun::Start() {
+    Clear();
+    BeginSequence();
+}
+
+void MazeRun::Clear() {
+    const TRect whole{0, 0, width_, height_};
+    if (options_.Backdrop != nullptr) {
+        pen_.CopyRect(whole, *options_.Backdrop, whole);
+    } else {
+        FillSolid(pen_, whole, settings_.Baggrundsfarve);
+    }
+}
+
+void MazeRun::BeginSequence() {
+    lastTickTime_ = 0;
+    images_ = 0;
+    stepsOfImage_ = 0;
+    stopped_ = false;
+    engine_.BeginImageSequence();
+    ReloadSpeed();
+}
+
+void MazeRun::ReloadSpeed() {
+    speedCountdown_ = SpeedTableEntry(settings_.Hastighed);
+}
+
+MazeTime MazeRun::Pause() const {
+    const FixedPause pause =
+        options_.Pause ? *options_.Pause : FixedPause{settings_.PauseSek, settings_.PauseMin};
+    if (options_.Clock == MazeClock::Days) {
+        return options_.Pause ? Interval(pause.Sek, pause.Min)
+                              : PauseInterval(pause.Sek, pause.Min);
+    }
+    return (ClampPausePart(pause.Min) * 60.0 + ClampPausePart(pause.Sek)) * 1000.0;
+}
+
+bool MazeRun::LimitReached() const {
+    return options_.FirstImageSteps && images_ == 1 && stepsOfImage_ >= *options_.FirstImageSteps;
+}
+
+void MazeRun::Step() {
+    engine_.StepImage(pen_);
+    ++stepsOfImage_;
+}
+
+void MazeRun::Tick(MazeRunHost& host) {
+    if (stopped_) {
+        return;
+    }
+    const bool done = engine_.IsImageDone();
+    if (PauseHolds(done, lastTickTime_, host.Now(), Pause())) {
+        if (options_.ShowWhilePausing) {
+            host.Show(index_, ShowMoment::Pausing);
+        }
+        return;
+    }
+    host.BeforeWork(index_);
+    const std::int32_t hastighed = ClampHastighed(settings_.Hastighed);
+    if (done) {
+        if (!settings_.BeholdForrige) {
+            Clear();
+        }
+        engine_.BeginImage(pen_, width_, height_);
+        ++images_;
+        stepsOfImage_ = 0;
+    } else if (options_.Steps == StepRule::OneStepPerTick) {
+        Step();
+    } else if (hastighed >= 0) {
+        for (std::int32_t i = 1; i <= speedCountdown_; ++i) {
+            if (engine_.IsImageDone() || LimitReached() || !host.MayStep()) {
+                break;  // the rest of this tick's rounds take no step
+            }
+            Step();
+            if (options_.ShowEverySteps > 0 && i % options_.ShowEverySteps == 0) {
+                host.Show(index_, ShowMoment::WithinTick);
+            }
+        }
+    } else {
+        // Not reloaded when a new image begins: the countdown runs across images.
+        --speedCountdown_;
+        if (speedCountdown_ <= 0) {
+            speedCountdown_ = SpeedTableEntry(hastighed);
+            Step();
+        }
+    }
+    host.Show(index_, ShowMoment::EndOfTick);
+    lastTickTime_ = host.Now();
+    if (options_.FirstImageSteps && images_ == 1 && (LimitReached() || engine_.IsImageDone())) {
+        stopped_ = true;
+    }
+}
+
+NextChange MazeRun::Next(MazeTime now) {
+    if (stopped_) {
+        return NextChange::Stopped();
+    }
+    const MazeTime pause = Pause();
+    if (PauseHolds(engine_.IsImageDone(), lastTickTime_, now, pause)) {
+        return NextChange::PausedUntil(lastTickTime_ + pause);
+    }
+    return NextChange::Busy();
+}
+
+}  // namespace vg

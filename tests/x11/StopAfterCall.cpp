@@ -1,0 +1,98 @@
+// Preloaded into the hack (LD_PRELOAD) by the tests of how it ends: stops the hack
+// (SIGSTOP) right after the first call of each function named in VG_TEST_STOP_AFTER
+// (names separated by commas) returns, so that a test can kill it at exactly that
+// step, and with VG_TEST_NO_MEMFD set makes memfd_create fail, as on a kernel
+// without it, so the System V way is taken.
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <xcb/shm.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool Named(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; at != nullptr && *at != '\0';) {
+        const char* end = std::strchr(at, ',');
+        const std::size_t size =
+            end != nullptr ? static_cast<std::size_t>(end - at) : std::strlen(at);
+        if (size == length && std::strncmp(at, name, length) == 0) {
+            return true;
+        }
+        at = end != nullptr ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+// `done` is the call's own flag: only its first return stops.
+void StopIfAfter(const char* call, bool& done) {
+    if (!done && Named(std::getenv("VG_TEST_STOP_AFTER"), call)) {
+        done = true;
+        raise(SIGSTOP);
+    }
+}
+
+template <typename Function>
+Function Next(Function, const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+int memfd_create(const char* name, unsigned int flags) noexcept {
+    if (std::getenv("VG_TEST_NO_MEMFD") != nullptr) {
+        errno = ENOSYS;
+        return -1;
+    }
+    static const auto next = Next(&memfd_create, "memfd_create");
+    const int fd = next(name, flags);
+    static bool done = false;
+    StopIfAfter("memfd_create", done);
+    return fd;
+}
+
+Bool XShmQueryExtension(Display* display) {
+    static const auto next = Next(&XShmQueryExtension, "XShmQueryExtension");
+    const Bool result = next(display);
+    static bool done = false;
+    StopIfAfter("XShmQueryExtension", done);
+    return result;
+}
+
+Bool XShmAttach(Display* display, XShmSegmentInfo* segment) {
+    static const auto next = Next(&XShmAttach, "XShmAttach");
+    const Bool result = next(display, segment);
+    static bool done = false;
+    StopIfAfter("XShmAttach", done);
+    return result;
+}
+
+xcb_void_cookie_t xcb_shm_attach_fd_checked(xcb_connection_t* connection, xcb_shm_seg_t segment,
+                                            int32_t fd, uint8_t readOnly) {
+    static const auto next = Next(&xcb_shm_attach_fd_checked, "xcb_shm_attach_fd_checked");
+    const xcb_void_cookie_t cookie = next(connection, segment, fd, readOnly);
+    static bool done = false;
+    StopIfAfter("xcb_shm_attach_fd_checked", done);
+    return cookie;
+}
+
+Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sourceX,
+                  int sourceY, int destX, int destY, unsigned int width, unsigned int height,
+                  Bool sendEvent) {
+    static const auto next = Next(&XShmPutImage, "XShmPutImage");
+    const Bool result = next(display, drawable, gc, image, sourceX, sourceY, destX, destY, width,
+                             height, sendEvent);
+    static bool done = false;
+    StopIfAfter("XShmPutImage", done);
+    return result;
+}
+
+}  // extern "C"
