@@ -4,6 +4,7 @@
 // calls back into the page through the view functions at the top.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
@@ -19,10 +20,13 @@
 #include "config/IniFile.h"
 #include "config/SettingsFile.h"
 #include "engine/Labyrint.h"
-#include "mazerun/MazeScene.h"
+#include "mazerun/MazeRunSet.h"
+#include "mazerun/MonitorLayout.h"
 #include "mazerun/MouseMove.h"
 #include "mazerun/Speed.h"
-#include "platform/ChangeTrackingCanvas.h"
+#include "mazerun/TMazeEngine.h"
+#include "mazerun/TickPacer.h"
+#include "platform/ChangedAreaCanvas.h"
 #include "platform/Clock.h"
 #include "platform/RasterCanvas.h"
 #include "platform/SystemColours.h"
@@ -214,61 +218,90 @@ const char* Guarded(F&& handler) {
 }
 
 // ---------------------------------------------------------------------------------
-// Surfaces the page shows: a raster canvas that remembers what changed, and a copy of
-// the changed box as RGBA for the page's canvas.
+// Surfaces the page shows: an off-screen raster canvas and the box of it that changed,
+// with a copy of a box as RGBA for the page's canvas.
 
 class Surface {
   public:
     virtual ~Surface() = default;
-    virtual RasterCanvas& Raster() = 0;
-    virtual ChangeTrackingCanvas& Tracked() = 0;
+    virtual const RasterCanvas& Raster() = 0;
+    // The box drawn on since the last call; Right <= Left when nothing was.
+    virtual TRect TakeChanged() = 0;
 
     std::vector<std::uint8_t> rgba;
 };
 
-// One maze animating as the saver animates it.
-class MazeRun final : public Surface {
+// The smallest box holding both; an empty box adds nothing.
+TRect Union(const TRect& a, const TRect& b) {
+    if (a.Right <= a.Left || a.Bottom <= a.Top)
+        return b;
+    if (b.Right <= b.Left || b.Bottom <= b.Top)
+        return a;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
+// The maze of one canvas of the page (the preview, the saver's screen), run by the maze
+// run core as every host runs its mazes: 1000 ticks a second from the tick pacer, each
+// frame's ticks within its share of time, the pause, the speed and BeholdForrige. A
+// browser window shows one screen, so the canvas holds one maze.
+class PageRun final : public Surface {
   public:
-    MazeRun(const TSettings& values, std::int32_t width, std::int32_t height, std::uint32_t seed,
+    PageRun(const TSettings& values, std::int32_t width, std::int32_t height, std::uint32_t seed,
             std::int32_t depth)
         : settings_(values),
           seed_(seed),
-          scene_(settings_, {TRect{0, 0, width, height}}, {seed}, depth, std::nullopt) {}
-
-    RasterCanvas& Raster() override { return scene_.Mazes().front()->Surface; }
-    ChangeTrackingCanvas& Tracked() override { return scene_.Mazes().front()->Tracked; }
-
-    void Ticks(int count, double firstTickMs) {
-        SeededMaze& engine = scene_.Mazes().front()->Engine;
-        for (int i = 0; i < count; ++i) {
-            const bool wasDone = engine.IsImageDone();
-            scene_.Tick(DaysOf(firstTickMs + i));
-            if (wasDone && !engine.IsImageDone()) {
-                ++images_;
-            }
-        }
+          set_(SingleAreaLayout(width, height), settings_, PacedOptions(),
+               [this, seed, depth](std::size_t) {
+                   return std::make_unique<TMazeEngine>(settings_, MazeSeed::Of(seed), depth);
+               }),
+          pacer_(clock_) {
+        set_.BeginSequences();
     }
-    // The images begun so far: the one drawn now is the last of a link's images.
-    std::int32_t Images() const { return images_; }
-    bool ImageDone() { return scene_.Mazes().front()->Engine.IsImageDone(); }
-    bool Animating(double nowMs) const { return scene_.Animating(DaysOf(nowMs)); }
-    // New values: true when they draw another picture or pace (the page then starts a new
-    // run); otherwise they apply from now on.
+
+    const RasterCanvas& Raster() override { return *set_.RasterSurface(0); }
+    TRect TakeChanged() override { return std::exchange(changed_, TRect{}); }
+
+    // One frame of the page: the ticks due since the last, within the frame's share of
+    // time. The page decides when a frame is due, on the browser's animation frames.
+    void Frame() {
+        pacer_.RunFrame(
+            [this](MazeTime now) {
+                PacedTick tick(now, pacer_);
+                set_.Tick(tick);
+            },
+            [this] {
+                for (const TRect& part : set_.TakeChangedParts(0)) {
+                    changed_ = Union(changed_, part);
+                }
+            });
+    }
+    // New values: true when they draw another picture (the page then starts a new run);
+    // otherwise they apply from the next tick on, a new speed at once.
     bool Follow(const TSettings& values) {
-        if (ChangesPicture(settings_, values) ||
-            ClampHastighed(settings_.Hastighed) != ClampHastighed(values.Hastighed)) {
+        if (ChangesPicture(settings_, values)) {
             return true;
         }
+        const bool newSpeed =
+            ClampHastighed(settings_.Hastighed) != ClampHastighed(values.Hastighed);
         settings_ = values;
+        if (newSpeed) {
+            set_.Run(0).ReloadSpeed();
+        }
         return false;
     }
     std::uint32_t Seed() const { return seed_; }
+    // The images begun so far: the one drawn now is the last of a link's images.
+    std::int64_t Images() { return set_.Run(0).Images(); }
+    bool ImageDone() { return set_.Run(0).ImageDone(); }
 
   private:
-    TSettings settings_;  // before the scene, which reads it
+    TSettings settings_;  // before the set, which reads it at every tick
     std::uint32_t seed_;
-    MazeScene scene_;
-    std::int32_t images_ = 0;
+    MazeRunSet set_;
+    SteadyClock clock_;
+    TickPacer pacer_;
+    TRect changed_{};
 };
 
 // The pictures of a link, drawn by the render tool's sequence.
@@ -278,21 +311,21 @@ class LinkPicture final : public Surface {
                 std::uint32_t seed)
         : settings_(LinkSettings(options)),
           raster_(width, height),
-          tracked_(raster_),
-          sequence_(settings_, tracked_, width, height, options.Images, options.Steps),
+          pen_(raster_, width, height),
+          sequence_(settings_, pen_, width, height, options.Images, options.Steps),
           seed_(seed) {
         sequence_.Start(seed, options.Depth);
     }
 
-    RasterCanvas& Raster() override { return raster_; }
-    ChangeTrackingCanvas& Tracked() override { return tracked_; }
+    const RasterCanvas& Raster() override { return raster_; }
+    TRect TakeChanged() override { return pen_.TakeChanged(); }
     bool Advance(std::int64_t steps) { return sequence_.Advance(steps); }
     std::uint32_t Seed() const { return seed_; }
 
   private:
     TSettings settings_;
     RasterCanvas raster_;
-    ChangeTrackingCanvas tracked_;
+    ChangedAreaCanvas pen_;
     RenderSequence sequence_;
     std::uint32_t seed_;
 };
@@ -435,7 +468,7 @@ EMSCRIPTEN_KEEPALIVE int vg_run_create(int width, int height, std::uint32_t seed
         if (width < 1 || height < 1) {
             throw std::invalid_argument("The area has no pixels");
         }
-        auto* run = new MazeRun(SettingsFromText(settingsText), width, height, seed, depth);
+        auto* run = new PageRun(SettingsFromText(settingsText), width, height, seed, depth);
         return Handle(run);
     } catch (const std::exception& error) {
         lastError = error.what();
@@ -443,36 +476,32 @@ EMSCRIPTEN_KEEPALIVE int vg_run_create(int width, int height, std::uint32_t seed
     }
 }
 
-// `count` ticks, the first at firstTickMs and each next one a millisecond later.
-EMSCRIPTEN_KEEPALIVE void vg_run_ticks(int handle, int count, double firstTickMs) {
-    As<MazeRun>(handle)->Ticks(count, firstTickMs);
-}
-
-EMSCRIPTEN_KEEPALIVE int vg_run_animating(int handle, double nowMs) {
-    return As<MazeRun>(handle)->Animating(nowMs) ? 1 : 0;
+// One frame of the run: the ticks due since the last frame.
+EMSCRIPTEN_KEEPALIVE void vg_run_frame(int handle) {
+    As<PageRun>(handle)->Frame();
 }
 
 // 1 when the new values need a new run; otherwise they apply to this one. 0 also for a
 // text that cannot be read (the run keeps its values).
 EMSCRIPTEN_KEEPALIVE int vg_run_follow(int handle, const char* settingsText) {
     try {
-        return As<MazeRun>(handle)->Follow(SettingsFromText(settingsText)) ? 1 : 0;
+        return As<PageRun>(handle)->Follow(SettingsFromText(settingsText)) ? 1 : 0;
     } catch (const std::exception&) {
         return 0;
     }
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t vg_run_seed(int handle) {
-    return As<MazeRun>(handle)->Seed();
+    return As<PageRun>(handle)->Seed();
 }
 
 EMSCRIPTEN_KEEPALIVE int vg_run_images(int handle) {
-    return As<MazeRun>(handle)->Images();
+    return static_cast<int>(As<PageRun>(handle)->Images());
 }
 
 // 1 while the last image begun is finished (the run pauses or has stopped).
 EMSCRIPTEN_KEEPALIVE int vg_run_image_done(int handle) {
-    return As<MazeRun>(handle)->ImageDone() ? 1 : 0;
+    return As<PageRun>(handle)->ImageDone() ? 1 : 0;
 }
 
 // ---- Pictures of a link.
@@ -518,7 +547,7 @@ EMSCRIPTEN_KEEPALIVE int vg_surface_height(int handle) {
 
 // The box drawn on since the last call: left, top, right, bottom (right <= left: none).
 EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_changed(int handle) {
-    const TRect box = SurfaceOf(handle)->Tracked().TakeChanged();
+    const TRect box = SurfaceOf(handle)->TakeChanged();
     changedBox[0] = box.Left;
     changedBox[1] = box.Top;
     changedBox[2] = box.Right;

@@ -7,9 +7,6 @@
   "use strict";
 
   const STORAGE_KEY = "Vindelgang.ini";
-  // 1000 ticks a second, as the desktop saver ticks; at most this many in one frame, so a
-  // page that was busy or hidden goes on from where it was instead of racing to catch up.
-  const MAX_TICKS_PER_FRAME = 50;
   const FRAME_MS = 1000 / 60;
   // requestAnimationFrame comes a little early or late; a frame this close counts as due.
   const FRAME_SLACK_MS = 2;
@@ -132,25 +129,15 @@
     return true;
   }
 
-  // 1000 ticks a second on the page's clock, with frames at most 60 times a second.
-  class Pacer {
-    constructor(now) {
-      this.nextTick = Math.floor(now);
-      this.nextFrame = now;
+  // Frames at most 60 times a second, on the browser's animation frames. The ticks, 1000
+  // a second, are the maze run's own: each frame runs those due since the one before.
+  class FrameGate {
+    constructor() {
+      this.nextFrame = -Infinity;
     }
-    // The ticks due now: {first, count}, each tick a millisecond after the one before.
-    takeTicks(now) {
-      if (now < this.nextTick) return { first: this.nextTick, count: 0 };
-      const due = Math.floor(now - this.nextTick) + 1;
-      const count = Math.min(due, MAX_TICKS_PER_FRAME);
-      const first = this.nextTick + (due - count);
-      this.nextTick += due;
-      return { first, count };
-    }
-    takeFrame(now) {
+    due(now) {
       if (now + FRAME_SLACK_MS < this.nextFrame) return false;
-      this.nextFrame += FRAME_MS;
-      if (this.nextFrame <= now) this.nextFrame = now + FRAME_MS;
+      this.nextFrame = Math.max(this.nextFrame + FRAME_MS, now + FRAME_MS - FRAME_SLACK_MS);
       return true;
     }
   }
@@ -165,14 +152,14 @@
       this.seed = seed;
       this.handle = withBytes(settingsText, (text) =>
         M._vg_run_create(this.width, this.height, seed, colourDepth(), text));
-      this.pacer = new Pacer(performance.now());
+      this.gate = new FrameGate();
       this.frames = 0;
     }
     get ok() { return this.handle !== 0; }
     frame(now) {
-      const { first, count } = this.pacer.takeTicks(now);
-      if (count > 0) M._vg_run_ticks(this.handle, count, first);
-      if (this.pacer.takeFrame(now) && present(this.handle, this.context)) {
+      if (!this.gate.due(now)) return;
+      M._vg_run_frame(this.handle);
+      if (present(this.handle, this.context)) {
         // What the canvas shows, for whoever looks from outside (the tests).
         const data = this.canvas.dataset;
         data.frames = String(++this.frames);
