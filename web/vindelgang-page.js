@@ -154,6 +154,10 @@
         M._vg_run_create(this.width, this.height, seed, colourDepth(), text));
       this.gate = new FrameGate();
       this.frames = 0;
+      // Nothing of this run is shown yet.
+      delete canvas.dataset.frames;
+      delete canvas.dataset.images;
+      delete canvas.dataset.imageDone;
     }
     get ok() { return this.handle !== 0; }
     frame(now) {
@@ -890,6 +894,7 @@
     saver.wakeLock = null;
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     stage.hidden = true;
+    delete el("vindelgang").dataset.frames;
     stage.classList.remove("saving");
     document.body.classList.remove("saving");
     delete stage.dataset.mode;
