@@ -83,8 +83,8 @@ const char* Hand(std::string text) {
     return lastText.c_str();
 }
 
-// The page reads pauses and mouse moves in milliseconds of its own clock; the saver's
-// rules compare TDateTime days, and a time of 0 means "none yet".
+// Mouse moves come with milliseconds of the page's clock; the saver's rule compares
+// TDateTime days, in which a time of 0 means "none yet".
 TDateTime DaysOf(double milliseconds) {
     return 1.0 + milliseconds / 86'400'000.0;
 }
