@@ -920,7 +920,9 @@
     }, true);
     window.addEventListener("mousemove", (event) => {
       if (!saverEvent(event)) return;
-      if (M._vg_mouse_move(Math.round(event.clientX), Math.round(event.clientY), event.timeStamp)) {
+      // The page's clock rather than the event's stamp: the same time base, and a test can
+      // stop it to try the rule without depending on how fast the machine is.
+      if (M._vg_mouse_move(Math.round(event.clientX), Math.round(event.clientY), performance.now())) {
         attemptClose();
       }
     }, true);

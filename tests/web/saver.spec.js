@@ -60,13 +60,25 @@ const ends = {
 const combinations = [["button", "key"], ["key", "click"], ["test", "mouse movement"],
                       ["button", "mouse movement"], ["test", "right button"]];
 
+// The mouse rule counts stillness: a machine that stalls between two moves must not change
+// what they mean, so the page's clock stands still while the moves are made.
+async function installClock(page) {
+  await page.clock.install();
+}
+
+async function stopClock(page) {
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 100));
+}
+
 for (const [start, end] of combinations) {
   test(`the saver starts by ${start} and ends by ${end}`, async ({ page }) => {
     const errors = collectErrors(page);
+    await installClock(page);
     await openPage(page);
     await page.mouse.move(5, 5);
     await starts[start](page);
     await expectRunning(page);
+    await stopClock(page);
     await ends[end](page);
     await expectEnded(page);
     expect(errors).toEqual([]);
@@ -74,6 +86,7 @@ for (const [start, end] of combinations) {
 }
 
 test("after a close in saver mode the next five mouse moves are ignored", async ({ page }) => {
+  await installClock(page);
   await openPage(page);
   await starts.button(page);
   await expectRunning(page);
@@ -81,6 +94,7 @@ test("after a close in saver mode the next five mouse moves are ignored", async 
   await expectEnded(page);
   await starts.button(page);
   await expectRunning(page);
+  await stopClock(page);
   // Five ignored, then one recorded as the anchor, then the closing one.
   for (let i = 0; i < 6; ++i) {
     await page.mouse.move(100 + 20 * i, 100 + 20 * i);
