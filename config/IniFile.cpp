@@ -1,10 +1,5 @@
 #include "config/IniFile.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-#include <utility>
-
 #include "config/AsciiText.h"
 #include "config/Errors.h"
 #include "config/FileReplace.h"
@@ -37,7 +32,8 @@ std::string_view TrimLeft(std::string_view s) {
     return s;
 }
 
-using TLineKind = TIniLineKind;
+// What a line of a profile file is.
+enum class TLineKind : std::uint8_t { Blank, Header, Entry };
 
 struct TParsedLine {
     TLineKind Kind = TLineKind::Blank;
@@ -107,50 +103,56 @@ IniFile::IniFile(std::string_view bytes) {
         bom_ = kBom;
         bytes.remove_prefix(kBom.size());
     }
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t stop = bytes.find_first_of("\r\n", pos);
-        if (stop == npos) {
-            lines_.push_back(MakeLine(std::string(bytes.substr(pos)), ""));
-            break;
-        }
-        const std::size_t endLength =
-            (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
-        lines_.push_back(MakeLine(std::string(bytes.substr(pos, stop - pos)),
-                                  std::string(bytes.substr(stop, endLength))));
-        pos = stop + endLength;
+    text_ = bytes;
+}
+
+IniFile::Line IniFile::LineAt(std::size_t start) const {
+    Line line;
+    line.Start = start;
+    const std::size_t stop = text_.find_first_of("\r\n", start);
+    if (stop == npos) {
+        line.Length = text_.size() - start;
+        return line;
     }
+    line.Length = stop - start;
+    line.EndLength =
+        (text_[stop] == '\r' && stop + 1 < text_.size() && text_[stop + 1] == '\n') ? 2 : 1;
+    return line;
 }
 
-IniFile::Line IniFile::MakeLine(std::string text, std::string end) {
-    const TLineKind kind = ParseLine(text).Kind;
-    return Line{std::move(text), std::move(end), kind};
-}
-
-std::size_t IniFile::FindSection(std::string_view name) const {
+bool IniFile::FindSection(std::string_view name, Line& header) const {
     name = Trim(name);
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].Kind == TLineKind::Header && SameTextIgnoringAsciiCase(ParseLine(lines_[i].Text).Name, name))
-            return i;
+    for (std::size_t at = 0; at < text_.size();) {
+        const Line line = LineAt(at);
+        const TParsedLine parsed = ParseLine(TextOf(line));
+        if (parsed.Kind == TLineKind::Header && SameTextIgnoringAsciiCase(parsed.Name, name)) {
+            header = line;
+            return true;
+        }
+        at = line.Next();
     }
-    return npos;
+    return false;
 }
 
-std::size_t IniFile::SectionEnd(std::size_t header) const {
-    std::size_t i = header + 1;
-    while (i < lines_.size() && lines_[i].Kind != TLineKind::Header)
-        ++i;
-    return i;
-}
-
-std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
+bool IniFile::FindKey(const Line& header, std::string_view key, Line& entry,
+                      Line& lastEntry) const {
     key = Trim(key);
-    const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].Kind == TLineKind::Entry && SameTextIgnoringAsciiCase(ParseLine(lines_[i].Text).Name, key))
-            return i;
+    lastEntry = header;
+    for (std::size_t at = header.Next(); at < text_.size();) {
+        const Line line = LineAt(at);
+        const TParsedLine parsed = ParseLine(TextOf(line));
+        if (parsed.Kind == TLineKind::Header)
+            break;
+        if (parsed.Kind == TLineKind::Entry) {
+            if (SameTextIgnoringAsciiCase(parsed.Name, key)) {
+                entry = line;
+                return true;
+            }
+            lastEntry = line;
+        }
+        at = line.Next();
     }
-    return npos;
+    return false;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -158,92 +160,74 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     // A default loses its trailing spaces (0x20 only), as the profile service does it.
     while (!def.empty() && def.back() == ' ')
         def.remove_suffix(1);
-    const std::size_t header = FindSection(section);
-    if (header == npos)
+    Line header;
+    Line entry;
+    Line last;
+    if (!FindSection(section, header) || !FindKey(header, key, entry, last))
         return AsBufferText(def);
-    const std::size_t line = FindKey(header, key);
-    if (line == npos)
-        return AsBufferText(def);
-    const TParsedLine parsed = ParseLine(lines_[line].Text);
+    const TParsedLine parsed = ParseLine(TextOf(entry));
     if (!parsed.HasEquals)
         return AsBufferText(def);
     return AsBufferText(Unquote(parsed.Value));
 }
 
-void IniFile::TerminateLine(std::size_t index) {
-    if (lines_[index].End.empty())
-        lines_[index].End = kCrLf;
+void IniFile::Terminate(const Line& line) {
+    if (line.EndLength == 0 && line.Next() == text_.size())
+        text_.insert(line.Next(), kCrLf);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);
     value = WritableValue(value);
-    const std::string entry = std::string(key) + "=" + std::string(value);
+    std::string entry(key);
+    entry += '=';
+    entry += value;
 
-    const std::size_t header = FindSection(section);
-    if (header == npos) {
-        if (!lines_.empty())
-            TerminateLine(lines_.size() - 1);
-        lines_.push_back(MakeLine("[" + std::string(section) + "]", std::string(kCrLf)));
-        lines_.push_back(MakeLine(entry, std::string(kCrLf)));
+    Line header;
+    if (!FindSection(section, header)) {
+        if (!text_.empty() && text_.back() != '\r' && text_.back() != '\n')
+            text_ += kCrLf;
+        text_ += '[';
+        text_ += section;
+        text_ += ']';
+        text_ += kCrLf;
+        text_ += entry;
+        text_ += kCrLf;
         modified_ = true;
         return;
     }
 
-    const std::size_t line = FindKey(header, key);
-    if (line != npos) {
-        const TParsedLine parsed = ParseLine(lines_[line].Text);
+    Line found;
+    Line last;
+    if (FindKey(header, key, found, last)) {
+        const TParsedLine parsed = ParseLine(TextOf(found));
         if (parsed.HasEquals && parsed.Value == value)
             return;
         // The file's spelling of the name stays; the line keeps its own line end.
-        lines_[line] = MakeLine(std::string(parsed.Name) + "=" + std::string(value),
-                                std::move(lines_[line].End));
+        std::string line(parsed.Name);
+        line += '=';
+        line += value;
+        text_.replace(found.Start, found.Length, line);
         modified_ = true;
         return;
     }
 
     // After the last non-blank line of the section, so blank lines that part it
     // from the next section stay where they are.
-    std::size_t last = header;
-    const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].Kind != TLineKind::Blank)
-            last = i;
-    }
-    TerminateLine(last);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1),
-                  MakeLine(entry, std::string(kCrLf)));
+    Terminate(last);
+    entry += kCrLf;
+    text_.insert(LineAt(last.Start).Next(), entry);
     modified_ = true;
 }
 
-std::string IniFile::Bytes() const {
-    std::string bytes = bom_;
-    for (const Line& line : lines_) {
-        bytes += line.Text;
-        bytes += line.End;
-    }
-    return bytes;
-}
-
-TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes) {
-    bytes.clear();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return TFileLoad::Missing;
-    if (error || status.type() != std::filesystem::file_type::regular) {
-        return TFileLoad::Unreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return TFileLoad::Unreadable;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        bytes.clear();
-        return TFileLoad::Unreadable;
-    }
-    return TFileLoad::Loaded;
+TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                        std::string* reason) {
+    std::string why;
+    const TFileLoad load = ReadFileContents(path, MaxProfileFileBytes, bytes, why);
+    if (reason != nullptr)
+        *reason = why;
+    return load;
 }
 
 void SaveFileBytes(const std::filesystem::path& path, std::string_view bytes) {

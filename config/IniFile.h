@@ -6,7 +6,9 @@
 //
 // One IniFile holds a whole file in memory, so a batch of writes costs one load
 // and one atomic save and still gives the file that the same writes made one by
-// one through the profile service would give.
+// one through the profile service would give. The file is kept as its bytes
+// alone: every lookup and every write is one pass over them, so the time of a
+// read or write grows with the file's size and the memory is the file itself.
 #pragma once
 
 #include <cstddef>
@@ -14,12 +16,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "config/FileReplace.h"
 
 namespace vg {
-
-// What a line of a profile file is; kept per line so lookups skip re-parsing.
-enum class TIniLineKind : std::uint8_t { Blank, Header, Entry };
 
 class IniFile {
   public:
@@ -41,32 +41,47 @@ class IniFile {
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     // The file's bytes after the writes so far.
-    std::string Bytes() const;
+    std::string Bytes() const { return bom_ + text_; }
     // True once a write has changed anything.
     bool Modified() const { return modified_; }
 
   private:
+    // A line of text_: [Start, Start + Length) without its line end, which is
+    // EndLength bytes ("\r\n", "\n", "\r", or none for an unterminated last line).
     struct Line {
-        std::string Text;  // without its line end
-        std::string End;   // "\r\n", "\n", "\r", or "" for an unterminated last line
-        TIniLineKind Kind;
+        std::size_t Start = 0;
+        std::size_t Length = 0;
+        std::size_t EndLength = 0;
+        std::size_t Next() const { return Start + Length + EndLength; }
     };
-    static Line MakeLine(std::string text, std::string end);
-    std::size_t FindSection(std::string_view name) const;
-    std::size_t SectionEnd(std::size_t header) const;
-    std::size_t FindKey(std::size_t header, std::string_view key) const;
-    void TerminateLine(std::size_t index);
+    Line LineAt(std::size_t start) const;
+    std::string_view TextOf(const Line& line) const { return {text_.data() + line.Start, line.Length}; }
+    // The header line of the first section named `name`, or false.
+    bool FindSection(std::string_view name, Line& header) const;
+    // The first entry named `key` after `header` within its section, or false;
+    // `lastEntry` receives the section's last line that is not blank (the header
+    // when there is none), where a new key goes.
+    bool FindKey(const Line& header, std::string_view key, Line& entry, Line& lastEntry) const;
+    // Gives an unterminated last line its CR LF.
+    void Terminate(const Line& line);
 
     std::string bom_;
-    std::vector<Line> lines_;
+    std::string text_;
     bool modified_ = false;
 };
 
-enum class TFileLoad { Loaded, Missing, Unreadable };
+// The largest settings file read (1 MiB). Settings files are a few hundred bytes;
+// a larger file is refused before it is read, so that a hostile or mistaken file
+// can neither take the memory nor hold up the start of a screen saver.
+inline constexpr std::uintmax_t MaxProfileFileBytes = 1024 * 1024;
 
-// Reads a regular file. Anything else under the name (a directory, a pipe, a
-// device) is Unreadable and never opened, so no read can block.
-TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes);
+// Reads a regular file of at most MaxProfileFileBytes. Anything else under the
+// name (a folder, a pipe, a device) is Unreadable and never opened for reading, so
+// no read can block; so is a file the user may not read or a larger one. `reason`,
+// when given, receives why the file is Unreadable ("Permission denied", "is a
+// folder", "is not a regular file", "is larger than 1 MiB").
+TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                        std::string* reason = nullptr);
 
 // Replaces the file with `bytes` atomically: temporary file in the same folder,
 // flushed, renamed over the original. Raises EWriteError when any step fails;
