@@ -109,8 +109,10 @@ IniFile::IniFile(std::string_view bytes) {
 IniFile::Line IniFile::LineAt(std::size_t start) const {
     Line line;
     line.Start = start;
-    const std::size_t stop = text_.find_first_of("\r\n", start);
-    if (stop == npos) {
+    std::size_t stop = start;
+    while (stop < text_.size() && text_[stop] != '\n' && text_[stop] != '\r')
+        ++stop;
+    if (stop == text_.size()) {
         line.Length = text_.size() - start;
         return line;
     }

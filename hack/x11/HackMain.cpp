@@ -1,44 +1,13 @@
 // vindelgang: the maze screen saver as a hack for the X11 screen-saver daemons.
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "config/Settings.h"
-#include "config/SettingsFile.h"
 #include "hack/HackOptions.h"
+#include "hack/HackSettings.h"
 #include "hack/x11/HackRun.h"
-
-namespace {
-
-// The settings the hack draws with. A file that cannot be read is reported and the
-// defaults are used: a screen saver that refuses to start leaves a black screen.
-vg::TSettings LoadSettings(const vg::HackOptions& options) {
-    const std::filesystem::path path = options.SettingsFile.empty()
-                                           ? vg::SettingsReadPath()
-                                           : std::filesystem::path(options.SettingsFile);
-    vg::TSettings settings;
-    if (path.empty()) {
-        return settings;
-    }
-    std::error_code error;
-    if (!options.SettingsFile.empty() && !std::filesystem::exists(path, error)) {
-        std::cerr << "vindelgang: " << path.string()
-                  << ": no such file; drawing with the default settings\n";
-        return settings;
-    }
-    try {
-        vg::ReadSettingsFrom(path, settings);
-    } catch (const std::exception& failure) {
-        std::cerr << "vindelgang: " << path.string() << ": " << failure.what()
-                  << "; drawing with the default settings\n";
-        settings = vg::TSettings{};
-    }
-    return settings;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     vg::HackOptions options;
@@ -56,7 +25,7 @@ int main(int argc, char** argv) {
         std::cout << "vindelgang " << VG_VERSION << "\n";
         return 0;
     }
-    const vg::TSettings settings = LoadSettings(options);
+    const vg::TSettings settings = vg::LoadHackSettings(options, std::cerr);
     try {
         return vg::RunHack(options, settings);
     } catch (const std::exception& error) {
