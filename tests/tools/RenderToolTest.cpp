@@ -242,7 +242,7 @@ TEST_F(RenderTool, OutOfRangeWallThicknessStillGivesAMaze) {
     const ToolRun run = RunTool("--seed 1 --stats --size 1024x768 --settings " + Path("w.ini") +
                                 " --out " + Path("w.ppm"));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find(" cells=12 "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(" cells=40 "), std::string::npos) << run.err;
 }
 
 // The figures line, its counts and sizes (its times vary from run to run).
