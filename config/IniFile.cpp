@@ -1,5 +1,8 @@
 #include "config/IniFile.h"
 
+#include <algorithm>
+#include <array>
+
 #include "config/AsciiText.h"
 #include "config/Errors.h"
 #include "config/FileReplace.h"
@@ -8,14 +11,23 @@ namespace vg {
 
 namespace {
 
+enum class TLineKind : std::uint8_t { Blank, Header, Entry };
+
 constexpr std::size_t npos = std::string::npos;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kCrLf = "\r\n";
 
 // The profile service's blanks: TAB, LF, VT, FF, CR, space and the old DOS end
-// of file mark 0x1A.
+// of file mark 0x1A. A table, as every character of every line is looked up.
+constexpr std::array<bool, 256> kBlanks = [] {
+    std::array<bool, 256> blanks{};
+    for (const unsigned char c : {'\t', '\n', '\v', '\f', '\r', ' ', '\x1A'})
+        blanks[c] = true;
+    return blanks;
+}();
+
 bool IsBlank(char c) {
-    return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ' || c == '\x1A';
+    return kBlanks[static_cast<unsigned char>(c)];
 }
 
 std::string_view Trim(std::string_view s) {
@@ -32,8 +44,6 @@ std::string_view TrimLeft(std::string_view s) {
     return s;
 }
 
-// What a line of a profile file is.
-enum class TLineKind : std::uint8_t { Blank, Header, Entry };
 
 struct TParsedLine {
     TLineKind Kind = TLineKind::Blank;
@@ -104,57 +114,80 @@ IniFile::IniFile(std::string_view bytes) {
         bytes.remove_prefix(kBom.size());
     }
     text_ = bytes;
+    Index();
 }
 
-IniFile::Line IniFile::LineAt(std::size_t start) const {
+void IniFile::Index() {
+    lines_.clear();
+    // The next CR and the next LF, each found by one search that only moves on, so
+    // the whole text is passed once however its lines end.
+    const std::string_view text = text_;
+    std::size_t nextCr = text.find('\r');
+    std::size_t nextLf = text.find('\n');
+    for (std::size_t start = 0; start < text.size();) {
+        if (nextCr != npos && nextCr < start)
+            nextCr = text.find('\r', start);
+        if (nextLf != npos && nextLf < start)
+            nextLf = text.find('\n', start);
+        const std::size_t stop = std::min(nextCr, nextLf);
+        lines_.push_back(MakeLine(start, stop == npos ? text.size() : stop));
+        start = lines_.back().Next();
+    }
+}
+
+IniFile::Line IniFile::MakeLine(std::size_t start, std::size_t stop) const {
     Line line;
     line.Start = start;
-    std::size_t stop = start;
-    while (stop < text_.size() && text_[stop] != '\n' && text_[stop] != '\r')
-        ++stop;
-    if (stop == text_.size()) {
-        line.Length = text_.size() - start;
-        return line;
-    }
     line.Length = stop - start;
-    line.EndLength =
-        (text_[stop] == '\r' && stop + 1 < text_.size() && text_[stop + 1] == '\n') ? 2 : 1;
+    if (stop < text_.size())
+        line.EndLength = (text_[stop] == '\r' && stop + 1 < text_.size() && text_[stop + 1] == '\n') ? 2 : 1;
+    const TParsedLine parsed = ParseLine(TextOf(line));
+    line.LineKind = parsed.Kind == TLineKind::Header  ? Kind::Header
+                    : parsed.Kind == TLineKind::Entry ? Kind::Entry
+                                                      : Kind::Blank;
+    line.NameStart =
+        parsed.Name.empty() ? start : static_cast<std::size_t>(parsed.Name.data() - text_.data());
+    line.NameLength = parsed.Name.size();
     return line;
 }
 
-bool IniFile::FindSection(std::string_view name, Line& header) const {
-    name = Trim(name);
-    for (std::size_t at = 0; at < text_.size();) {
-        const Line line = LineAt(at);
-        const TParsedLine parsed = ParseLine(TextOf(line));
-        if (parsed.Kind == TLineKind::Header && SameTextIgnoringAsciiCase(parsed.Name, name)) {
-            header = line;
-            return true;
-        }
-        at = line.Next();
-    }
-    return false;
+IniFile::Line IniFile::LineAt(std::size_t start) const {
+    const std::string_view text = text_;
+    const std::size_t stop = std::min(text.find('\r', start), text.find('\n', start));
+    return MakeLine(start, stop == npos ? text.size() : stop);
 }
 
-bool IniFile::FindKey(const Line& header, std::string_view key, Line& entry,
-                      Line& lastEntry) const {
+void IniFile::ShiftLines(std::size_t index, std::ptrdiff_t delta) {
+    for (std::size_t i = index; i < lines_.size(); ++i) {
+        lines_[i].Start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(lines_[i].Start) + delta);
+        lines_[i].NameStart =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(lines_[i].NameStart) + delta);
+    }
+}
+
+std::size_t IniFile::FindSection(std::string_view name) const {
+    name = Trim(name);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].LineKind == Kind::Header && SameTextIgnoringAsciiCase(NameOf(lines_[i]), name))
+            return i;
+    }
+    return npos;
+}
+
+std::size_t IniFile::FindKey(std::size_t header, std::string_view key,
+                             std::size_t& lastEntry) const {
     key = Trim(key);
     lastEntry = header;
-    for (std::size_t at = header.Next(); at < text_.size();) {
-        const Line line = LineAt(at);
-        const TParsedLine parsed = ParseLine(TextOf(line));
-        if (parsed.Kind == TLineKind::Header)
+    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+        if (lines_[i].LineKind == Kind::Header)
             break;
-        if (parsed.Kind == TLineKind::Entry) {
-            if (SameTextIgnoringAsciiCase(parsed.Name, key)) {
-                entry = line;
-                return true;
-            }
-            lastEntry = line;
+        if (lines_[i].LineKind == Kind::Entry) {
+            if (SameTextIgnoringAsciiCase(NameOf(lines_[i]), key))
+                return i;
+            lastEntry = i;
         }
-        at = line.Next();
     }
-    return false;
+    return npos;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -162,20 +195,15 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     // A default loses its trailing spaces (0x20 only), as the profile service does it.
     while (!def.empty() && def.back() == ' ')
         def.remove_suffix(1);
-    Line header;
-    Line entry;
-    Line last;
-    if (!FindSection(section, header) || !FindKey(header, key, entry, last))
+    const std::size_t header = FindSection(section);
+    std::size_t last = 0;
+    const std::size_t entry = header == npos ? npos : FindKey(header, key, last);
+    if (entry == npos)
         return AsBufferText(def);
-    const TParsedLine parsed = ParseLine(TextOf(entry));
+    const TParsedLine parsed = ParseLine(TextOf(lines_[entry]));
     if (!parsed.HasEquals)
         return AsBufferText(def);
     return AsBufferText(Unquote(parsed.Value));
-}
-
-void IniFile::Terminate(const Line& line) {
-    if (line.EndLength == 0 && line.Next() == text_.size())
-        text_.insert(line.Next(), kCrLf);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
@@ -186,41 +214,65 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     entry += '=';
     entry += value;
 
-    Line header;
-    if (!FindSection(section, header)) {
-        if (!text_.empty() && text_.back() != '\r' && text_.back() != '\n')
-            text_ += kCrLf;
-        text_ += '[';
-        text_ += section;
-        text_ += ']';
-        text_ += kCrLf;
-        text_ += entry;
-        text_ += kCrLf;
+    // Names that hold a line end (no caller's do) break their line apart: the lines
+    // are then found anew rather than kept up.
+    const bool plainNames = section.find_first_of("\r\n") == std::string_view::npos &&
+                            key.find_first_of("\r\n") == std::string_view::npos;
+    const auto Changed = [&] {
         modified_ = true;
+        if (!plainNames)
+            Index();
+    };
+
+    const std::size_t header = FindSection(section);
+    if (header == npos) {
+        // At the end of the file, after a line end for an unterminated last line.
+        if (!lines_.empty() && lines_.back().EndLength == 0) {
+            text_ += kCrLf;
+            lines_.back().EndLength = 2;
+        }
+        for (const std::string& added : {"[" + std::string(section) + "]", entry}) {
+            const std::size_t at = text_.size();
+            text_ += added;
+            text_ += kCrLf;
+            lines_.push_back(LineAt(at));
+        }
+        Changed();
         return;
     }
 
-    Line found;
-    Line last;
-    if (FindKey(header, key, found, last)) {
-        const TParsedLine parsed = ParseLine(TextOf(found));
+    std::size_t last = 0;
+    const std::size_t found = FindKey(header, key, last);
+    if (found != npos) {
+        const Line line = lines_[found];
+        const TParsedLine parsed = ParseLine(TextOf(line));
         if (parsed.HasEquals && parsed.Value == value)
             return;
         // The file's spelling of the name stays; the line keeps its own line end.
-        std::string line(parsed.Name);
-        line += '=';
-        line += value;
-        text_.replace(found.Start, found.Length, line);
-        modified_ = true;
+        std::string replaced(parsed.Name);
+        replaced += '=';
+        replaced += value;
+        text_.replace(line.Start, line.Length, replaced);
+        lines_[found] = LineAt(line.Start);
+        ShiftLines(found + 1, static_cast<std::ptrdiff_t>(replaced.size()) -
+                                  static_cast<std::ptrdiff_t>(line.Length));
+        Changed();
         return;
     }
 
-    // After the last non-blank line of the section, so blank lines that part it
-    // from the next section stay where they are.
-    Terminate(last);
+    // After the last non-blank line of the section, so blank lines that part it from
+    // the next section stay where they are. An unterminated last line gets its CR LF
+    // first (it is the file's last line: nothing follows to move).
+    if (lines_[last].EndLength == 0) {
+        text_ += kCrLf;
+        lines_[last].EndLength = 2;
+    }
+    const std::size_t at = lines_[last].Next();
     entry += kCrLf;
-    text_.insert(LineAt(last.Start).Next(), entry);
-    modified_ = true;
+    text_.insert(at, entry);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), LineAt(at));
+    ShiftLines(last + 2, static_cast<std::ptrdiff_t>(entry.size()));
+    Changed();
 }
 
 TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes,

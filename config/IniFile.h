@@ -6,9 +6,11 @@
 //
 // One IniFile holds a whole file in memory, so a batch of writes costs one load
 // and one atomic save and still gives the file that the same writes made one by
-// one through the profile service would give. The file is kept as its bytes
-// alone: every lookup and every write is one pass over them, so the time of a
-// read or write grows with the file's size and the memory is the file itself.
+// one through the profile service would give. The file is kept as its bytes and
+// an index of where its lines lie, made in one pass when the file is loaded and
+// kept up by each write; a lookup walks the lines of the index, so the
+// time of a read or write grows with the file's size and so does the memory (the
+// bytes and 24 bytes a line).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/FileReplace.h"
 
@@ -48,25 +51,40 @@ class IniFile {
   private:
     // A line of text_: [Start, Start + Length) without its line end, which is
     // EndLength bytes ("\r\n", "\n", "\r", or none for an unterminated last line).
+    // Its kind and name are found once, when the index is made.
+    enum class Kind : std::uint8_t { Blank, Header, Entry };
     struct Line {
         std::size_t Start = 0;
         std::size_t Length = 0;
-        std::size_t EndLength = 0;
+        std::size_t NameStart = 0;  // the section's or key's name, trimmed
+        std::size_t NameLength = 0;
+        std::uint8_t EndLength = 0;
+        Kind LineKind = Kind::Blank;
         std::size_t Next() const { return Start + Length + EndLength; }
     };
+    // Finds the lines of text_ anew.
+    void Index();
+    // The line of text_ from `start` to its end at `stop`, its kind and name found.
+    Line MakeLine(std::size_t start, std::size_t stop) const;
+    // The line of text_ that starts at `start`.
     Line LineAt(std::size_t start) const;
+    // Moves the lines from `index` on by `delta` bytes (text was put in or taken out
+    // before them).
+    void ShiftLines(std::size_t index, std::ptrdiff_t delta);
     std::string_view TextOf(const Line& line) const { return {text_.data() + line.Start, line.Length}; }
-    // The header line of the first section named `name`, or false.
-    bool FindSection(std::string_view name, Line& header) const;
-    // The first entry named `key` after `header` within its section, or false;
-    // `lastEntry` receives the section's last line that is not blank (the header
-    // when there is none), where a new key goes.
-    bool FindKey(const Line& header, std::string_view key, Line& entry, Line& lastEntry) const;
-    // Gives an unterminated last line its CR LF.
-    void Terminate(const Line& line);
+    std::string_view NameOf(const Line& line) const {
+        return {text_.data() + line.NameStart, line.NameLength};
+    }
+    // The index in lines_ of the header of the first section named `name`, or npos.
+    std::size_t FindSection(std::string_view name) const;
+    // The index of the first entry named `key` in the section of the header at
+    // `header`, or npos; `lastEntry` receives the index of the section's last line
+    // that is not blank (the header when there is none), where a new key goes.
+    std::size_t FindKey(std::size_t header, std::string_view key, std::size_t& lastEntry) const;
 
     std::string bom_;
     std::string text_;
+    std::vector<Line> lines_;
     bool modified_ = false;
 };
 
