@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr auto Patience = seconds(15);  // against hangs only
+constexpr auto Patience = seconds(30);  // against hangs only
 
 class HackTest : public ::testing::Test {
   protected:

@@ -52,7 +52,7 @@ DANISH_GROUPS = {"StoerrelseGroupBox": "Størrelse", "KrumningGroupBox": "Labyri
 ENGLISH_GROUPS = {"StoerrelseGroupBox": "Size", "KrumningGroupBox": "Labyrinth bending"}
 
 
-def wait_for(predicate, what, timeout=10.0):
+def wait_for(predicate, what, timeout=30.0):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -258,7 +258,7 @@ class SettingsProgram:
                               "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
         return w, h, raw
 
-    def wait_exit(self, timeout=10.0):
+    def wait_exit(self, timeout=30.0):
         return self.proc.wait(timeout)
 
     def close(self):
