@@ -143,8 +143,8 @@ bool CreateTemporary(int folder, const std::string& fileName, Descriptor& fd, st
     const std::string host = HostName();
     for (int attempt = 0; attempt < 8; ++attempt) {
         name = TemporaryFileName(fileName, host, RandomPart());
-        fd.Reset(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          0666));
+        fd.Reset(::openat(folder, name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (fd.Get() < 0) {
             if (errno == EEXIST)
                 continue;

@@ -44,7 +44,6 @@ std::string_view TrimLeft(std::string_view s) {
     return s;
 }
 
-
 struct TParsedLine {
     TLineKind Kind = TLineKind::Blank;
     std::string_view Name;   // section name or key name, trimmed
@@ -140,7 +139,8 @@ IniFile::Line IniFile::MakeLine(std::size_t start, std::size_t stop) const {
     line.Start = start;
     line.Length = stop - start;
     if (stop < text_.size())
-        line.EndLength = (text_[stop] == '\r' && stop + 1 < text_.size() && text_[stop + 1] == '\n') ? 2 : 1;
+        line.EndLength =
+            (text_[stop] == '\r' && stop + 1 < text_.size() && text_[stop + 1] == '\n') ? 2 : 1;
     const TParsedLine parsed = ParseLine(TextOf(line));
     line.LineKind = parsed.Kind == TLineKind::Header  ? Kind::Header
                     : parsed.Kind == TLineKind::Entry ? Kind::Entry
@@ -159,7 +159,8 @@ IniFile::Line IniFile::LineAt(std::size_t start) const {
 
 void IniFile::ShiftLines(std::size_t index, std::ptrdiff_t delta) {
     for (std::size_t i = index; i < lines_.size(); ++i) {
-        lines_[i].Start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(lines_[i].Start) + delta);
+        lines_[i].Start =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(lines_[i].Start) + delta);
         lines_[i].NameStart =
             static_cast<std::size_t>(static_cast<std::ptrdiff_t>(lines_[i].NameStart) + delta);
     }
@@ -168,7 +169,8 @@ void IniFile::ShiftLines(std::size_t index, std::ptrdiff_t delta) {
 std::size_t IniFile::FindSection(std::string_view name) const {
     name = Trim(name);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].LineKind == Kind::Header && SameTextIgnoringAsciiCase(NameOf(lines_[i]), name))
+        if (lines_[i].LineKind == Kind::Header &&
+            SameTextIgnoringAsciiCase(NameOf(lines_[i]), name))
             return i;
     }
     return npos;

@@ -71,7 +71,9 @@ class IniFile {
     // Moves the lines from `index` on by `delta` bytes (text was put in or taken out
     // before them).
     void ShiftLines(std::size_t index, std::ptrdiff_t delta);
-    std::string_view TextOf(const Line& line) const { return {text_.data() + line.Start, line.Length}; }
+    std::string_view TextOf(const Line& line) const {
+        return {text_.data() + line.Start, line.Length};
+    }
     std::string_view NameOf(const Line& line) const {
         return {text_.data() + line.NameStart, line.NameLength};
     }

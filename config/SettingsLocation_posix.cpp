@@ -48,8 +48,8 @@ bool CreateSettingsFolder(const std::filesystem::path& folder) {
         return false;
     }
     // Another program may make it at the same moment; that is as good.
-    return ::mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && ::stat(folder.c_str(), &s) == 0 &&
-                                                  S_ISDIR(s.st_mode));
+    return ::mkdir(folder.c_str(), 0700) == 0 ||
+           (errno == EEXIST && ::stat(folder.c_str(), &s) == 0 && S_ISDIR(s.st_mode));
 }
 
 std::filesystem::path SettingsReadPath() {

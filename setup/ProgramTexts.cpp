@@ -108,9 +108,10 @@ TProgramMessage DaemonFileMessage(const TDaemonFileResult& result,
                            DaemonDefaultsFile),
                 true};
         case TDaemonFileOutcome::Unreadable:
-            return TProgramMessage{FormatText(ProgramText(TProgramText::ProgramsUnreadable, language),
-                                              file.string(), result.Reason),
-                                   true};
+            return TProgramMessage{
+                FormatText(ProgramText(TProgramText::ProgramsUnreadable, language), file.string(),
+                           result.Reason),
+                true};
         case TDaemonFileOutcome::Unwritable:
             return Say(TProgramText::ProgramsUnwritable, true);
         case TDaemonFileOutcome::ChangedMeanwhile:

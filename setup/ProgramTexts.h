@@ -12,8 +12,8 @@
 namespace vg {
 
 enum class TProgramText {
-    PreviewCaption,         // the frame around the live preview
-    AddToXScreenSaver,      // the button; "&" marks its accelerator
+    PreviewCaption,     // the frame around the live preview
+    AddToXScreenSaver,  // the button; "&" marks its accelerator
     // The outcomes of AddToDaemonFile; %s is the user's file, except where told.
     ProgramsAdded,
     ProgramsAddedWithStandardList,

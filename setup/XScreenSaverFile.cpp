@@ -53,7 +53,8 @@ std::optional<std::string> StandardProgramsResource(std::string_view defaultsTex
             std::size_t stop = end;
             std::string_view last = line;
             while (Continues(last) && stop < defaultsText.size()) {
-                const std::size_t next = std::min(defaultsText.find('\n', stop + 1), defaultsText.size());
+                const std::size_t next =
+                    std::min(defaultsText.find('\n', stop + 1), defaultsText.size());
                 last = defaultsText.substr(stop + 1, next - stop - 1);
                 stop = next;
             }
@@ -87,8 +88,8 @@ TDaemonFileResult AddToDaemonFile(const std::filesystem::path& file,
                                                    : std::nullopt;
             if (!resource)
                 return {TDaemonFileOutcome::NoStandardList, {}};
-            std::string text = read.Load == TFileLoad::Loaded ? read.Bytes
-                                                              : std::string(NewFileHeader);
+            std::string text =
+                read.Load == TFileLoad::Loaded ? read.Bytes : std::string(NewFileHeader);
             if (!text.empty() && text.back() != '\n')
                 text += '\n';
             text += *resource;

@@ -16,7 +16,8 @@ inline constexpr std::string_view DaemonDefaultsFile = "/etc/X11/app-defaults/XS
 
 enum class TDaemonFileOutcome {
     Added,                  // our entry added to the file's list
-    AddedWithStandardList,  // the file (or its list) was missing: the daemon's standard list and ours
+    AddedWithStandardList,  // the file (or its list) was missing: the daemon's standard list and
+                            // ours
     AlreadyListed,          // an entry runs the program already; nothing written
     NoStandardList,         // no list to start from: the daemon seems not to be installed
     Unreadable,             // the file exists and cannot be read (Reason says why)

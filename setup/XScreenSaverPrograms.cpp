@@ -145,7 +145,8 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
         }
         upTo += body;
         const std::string_view trimmed = TrimBlanks(upTo);
-        endsEntry[i] = trimmed.empty() || (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "\\n");
+        endsEntry[i] =
+            trimmed.empty() || (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "\\n");
     }
     std::size_t after = last;  // none before the value's last line
     for (std::size_t i = header; i < last; ++i) {
@@ -186,8 +187,8 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
         // No entry ends before the last line (a list on one line, or one entry over
         // several): the last line is continued into ours.
         const std::string_view trimmed = TrimBlanks(value);
-        const bool open = trimmed.empty() ||
-                          (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "\\n");
+        const bool open =
+            trimmed.empty() || (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "\\n");
         text.append(fileText.substr(0, starts[last] + lines[last].Body.size()));
         text.append(open ? "\\" : " \\n\\");
         text.append(lineEnd);
@@ -195,7 +196,8 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
         text.append(entry);
         text.append(" \\n");
         text.append(lines[last].End);
-        text.append(fileText.substr(starts[last] + lines[last].Body.size() + lines[last].End.size()));
+        text.append(
+            fileText.substr(starts[last] + lines[last].Body.size() + lines[last].End.size()));
     }
     return {TProgramsEdit::Added, std::move(text)};
 }

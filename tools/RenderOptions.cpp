@@ -16,7 +16,7 @@ constexpr int kMaxSide = 65535;
 const CLI::Validator NotEmpty(
     [](std::string& text) -> std::string {
         return text.find_first_not_of(" \t") == std::string::npos ? "an empty value is no number"
-                                                                   : "";
+                                                                  : "";
     },
     "");
 
@@ -56,18 +56,18 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                    "Settings file to read (the saver's reading rules); default settings otherwise")
         ->check(CLI::ExistingPath);
     app.add_option("--size", size, "Drawing area WIDTHxHEIGHT in pixels (default 1024x768)");
-    auto* seedOption = app.add_option(
-        "--seed", seed, "Random generator state, 0 to 4294967295 (default: from the clock)")
-        ->check(NotEmpty);
+    auto* seedOption =
+        app.add_option("--seed", seed,
+                       "Random generator state, 0 to 4294967295 (default: from the clock)")
+            ->check(NotEmpty);
     app.add_option("--depth", options.depth,
                    "Display bits per pixel that the palette choice sees (default 32)")
         ->check(NotEmpty);
     app.add_option("--images", options.images,
                    "Number of mazes drawn one after another (default 1)")
         ->check(NotEmpty);
-    auto* stepsOption =
-        app.add_option("--steps", steps, "Stop the last maze after this many steps")
-            ->check(NotEmpty);
+    auto* stepsOption = app.add_option("--steps", steps, "Stop the last maze after this many steps")
+                            ->check(NotEmpty);
     app.add_option("--out", options.outFile, "Write the final picture: FILE.png or FILE.ppm");
     auto* gifOption = app.add_option("--gif", options.gifFile, "Write an animated GIF");
     app.add_option("--every", options.every, "GIF: one frame every N steps (default 25)")

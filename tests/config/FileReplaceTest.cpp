@@ -176,14 +176,22 @@ TEST_F(CarefulSave, ASymbolicLinkStaysALinkAndItsTargetGetsTheText) {
         bool targetExists;
     };
     const Case cases[] = {
-        {"relative link into another folder", "../real/settings.ini", folder_ / "real" / "settings.ini", {}, true},
+        {"relative link into another folder",
+         "../real/settings.ini",
+         folder_ / "real" / "settings.ini",
+         {},
+         true},
         {"absolute link", folder_ / "real" / "abs.ini", folder_ / "real" / "abs.ini", {}, true},
         {"link to a link",
          "../real/step",
          folder_ / "real" / "deeper" / "final.ini",
          {{folder_ / "real" / "step", "deeper/final.ini"}},
          true},
-        {"dangling link: its target is created", "../real/new.ini", folder_ / "real" / "new.ini", {}, false},
+        {"dangling link: its target is created",
+         "../real/new.ini",
+         folder_ / "real" / "new.ini",
+         {},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -164,8 +164,8 @@ TEST(IniFileWrite, ChangesOnlyTheLineConcerned) {
 
 // A file edited by many writes answers every lookup as the same bytes read afresh.
 TEST(IniFileWrite, AnEditedFileReadsAsItsBytesReadAfresh) {
-    const std::string starts[] = {"", "[S]\r\nk=1", "x\r[S]\rk=1\r\r[T]\nj=2\n", "[S]\r\n\r\n[T]\r\n",
-                                  "\xEF\xBB\xBF[T]\r\nq"};
+    const std::string starts[] = {"", "[S]\r\nk=1", "x\r[S]\rk=1\r\r[T]\nj=2\n",
+                                  "[S]\r\n\r\n[T]\r\n", "\xEF\xBB\xBF[T]\r\nq"};
     const char* names[] = {"S", "T", "U", "k", "j", "a\nb", "", "[x]"};
     for (const std::string& start : starts) {
         IniFile file(start);

@@ -6,8 +6,8 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <tuple>

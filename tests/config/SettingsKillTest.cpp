@@ -152,7 +152,7 @@ class SettingsKill : public ::testing::Test {
     // a disk, and the rounds do not wait for the disk's flushes.
     SettingsKill()
         : home_(std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                           : std::filesystem::temp_directory_path()),
+                                                          : std::filesystem::temp_directory_path()),
           config_(home_.Path()) {}
 
     void SetUp() override {
@@ -289,9 +289,10 @@ TEST_F(SettingsKill, KilledAtEverySystemCallOfAWriteTheFileIsTheOldOrTheNewText)
     EXPECT_GT(killsLeavingATemporary_, 0);
     EXPECT_GT(firstSeen_, 0);
     EXPECT_GT(secondSeen_, 0);
-    std::printf("%d stops killed: %d left a temporary; the file held the first text %d times, "
-                "the second %d times\n",
-                stopsForThreeWrites + 1, killsLeavingATemporary_, firstSeen_, secondSeen_);
+    std::printf(
+        "%d stops killed: %d left a temporary; the file held the first text %d times, "
+        "the second %d times\n",
+        stopsForThreeWrites + 1, killsLeavingATemporary_, firstSeen_, secondSeen_);
 }
 
 // Kills at random moments, as a crash or a power cut comes: whatever they hit, the same
@@ -325,9 +326,10 @@ TEST_F(SettingsKill, KilledAtRandomMomentsTheFileIsTheOldOrTheNewText) {
         CheckAfterKill(child, writes, "round " + std::to_string(round));
     }
     ExpectTheNextWriteToCleanUp();
-    std::printf("%d kills: %d left a temporary; the file held the first text %d times, the "
-                "second %d times\n",
-                kRounds, killsLeavingATemporary_, firstSeen_, secondSeen_);
+    std::printf(
+        "%d kills: %d left a temporary; the file held the first text %d times, the "
+        "second %d times\n",
+        kRounds, killsLeavingATemporary_, firstSeen_, secondSeen_);
 }
 
 }  // namespace

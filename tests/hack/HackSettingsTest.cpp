@@ -58,33 +58,29 @@ TEST_F(HackSettings, AnUnreadableFileIsToldInOneLineAndTheDefaultsAreDrawn) {
     };
     std::vector<Case> cases = {
         {"the user's file missing", user, [](const fs::path&) {}, "", 10},
-        {"the user's file read", user, [](const fs::path& p) { Write(p, "[Vindelgang]\nPauseSek=3\n"); }, "", 3},
+        {"the user's file read", user,
+         [](const fs::path& p) { Write(p, "[Vindelgang]\nPauseSek=3\n"); }, "", 3},
         {"a named file missing", named, [](const fs::path&) {}, "no such file", 10},
         {"a folder", user, [](const fs::path& p) { fs::create_directory(p); }, "is a folder", 10},
-        {"a pipe", user, [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "is not a regular file", 10},
-        {"larger than the limit",
-         named,
+        {"a pipe", user, [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+         "is not a regular file", 10},
+        {"larger than the limit", named,
          [](const fs::path& p) {
              Write(p, "[Vindelgang]\nPauseSek=3\n");
              fs::resize_file(p, 2u << 20);
          },
-         "is larger than 1 MiB",
-         10},
-        {"a colour that is no colour",
-         named,
+         "is larger than 1 MiB", 10},
+        {"a colour that is no colour", named,
          [](const fs::path& p) { Write(p, "[Vindelgang]\nPauseSek=3\nBaggrundsfarve=red\n"); },
-         "'red' is not a valid integer value",
-         10},
+         "'red' is not a valid integer value", 10},
     };
     if (::geteuid() != 0) {
-        cases.push_back({"no permission",
-                         user,
+        cases.push_back({"no permission", user,
                          [](const fs::path& p) {
                              Write(p, "[Vindelgang]\nPauseSek=3\n");
                              ::chmod(p.c_str(), 0);
                          },
-                         "Permission denied",
-                         10});
+                         "Permission denied", 10});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

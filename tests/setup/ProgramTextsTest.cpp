@@ -16,11 +16,14 @@ TEST(DaemonFileMessage, EveryOutcomeSaysWhatHappenedAndWhatToDo) {
         std::string english, danish;  // a part of each
     };
     const Case cases[] = {
-        {TDaemonFileOutcome::Added, false, "has been added to the screen savers in /h/.xscreensaver",
+        {TDaemonFileOutcome::Added, false,
+         "has been added to the screen savers in /h/.xscreensaver",
          "er føjet til pauseskærmene i /h/.xscreensaver"},
         {TDaemonFileOutcome::AddedWithStandardList, false,
-         "/h/.xscreensaver now holds XScreenSaver's standard list", "Vælg Vindelgang i xscreensaver-settings"},
-        {TDaemonFileOutcome::AlreadyListed, false, "already among the screen savers in /h/.xscreensaver",
+         "/h/.xscreensaver now holds XScreenSaver's standard list",
+         "Vælg Vindelgang i xscreensaver-settings"},
+        {TDaemonFileOutcome::AlreadyListed, false,
+         "already among the screen savers in /h/.xscreensaver",
          "allerede blandt pauseskærmene i /h/.xscreensaver"},
         {TDaemonFileOutcome::NoStandardList, true,
          "(/etc/X11/app-defaults/XScreenSaver) was not found", "sudo apt install xscreensaver"},

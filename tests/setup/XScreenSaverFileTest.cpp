@@ -97,9 +97,7 @@ TEST_F(XScreenSaverFile, EveryStateOfTheFileAndTheDefaults) {
         {"listed already", withList, Defaults, TDaemonFileOutcome::AlreadyListed, withList},
         {"no file", std::nullopt, Defaults, TDaemonFileOutcome::AddedWithStandardList,
          fromDefaults},
-        {"a file without a list",
-         "mode:\t\tone\nlock:\t\tFalse",
-         Defaults,
+        {"a file without a list", "mode:\t\tone\nlock:\t\tFalse", Defaults,
          TDaemonFileOutcome::AddedWithStandardList,
          AddToProgramsList("mode:\t\tone\nlock:\t\tFalse\n" + *StandardProgramsResource(Defaults))
              .Text},

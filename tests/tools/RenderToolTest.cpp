@@ -186,7 +186,8 @@ TEST_F(RenderTool, UnreadableSettingsFileIsAnErrorWithItsReason) {
     };
     std::vector<Case> cases = {
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
-        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "is not a regular file"},
+        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+         "is not a regular file"},
         {"larger than the limit",
          [](const std::string& p) {
              WriteFile(p, "[Vindelgang]\r\n");
@@ -206,7 +207,8 @@ TEST_F(RenderTool, UnreadableSettingsFileIsAnErrorWithItsReason) {
         SCOPED_TRACE(c.what);
         const std::string ini = Path(std::string("u-") + c.what);
         c.make(ini);
-        const ToolRun run = RunTool("--seed 1 --size 20x20 --settings '" + ini + "' --out " + Path("u.ppm"));
+        const ToolRun run =
+            RunTool("--seed 1 --size 20x20 --settings '" + ini + "' --out " + Path("u.ppm"));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, "vindelgang-render: " + ini + ": " + c.reason + "\n");
         EXPECT_FALSE(fs::exists(Path("u.ppm")));

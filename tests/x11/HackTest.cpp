@@ -220,8 +220,8 @@ TEST_F(HackTest, AnInputOnlyWindowIsRefusedWithItsReason) {
     XSync(X(), False);
     auto hack = StartHack({"--window-id", Hex(window)});
     EXPECT_EQ(hack->Wait(Patience), 1);
-    EXPECT_EQ(Stderr(),
-              "vindelgang: window " + Hex(window) + " is an InputOnly window, which shows no drawing\n");
+    EXPECT_EQ(Stderr(), "vindelgang: window " + Hex(window) +
+                            " is an InputOnly window, which shows no drawing\n");
     XDestroyWindow(X(), window);
 }
 
