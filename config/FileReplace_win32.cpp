@@ -91,7 +91,7 @@ TReplace ReplaceFileContents(const std::filesystem::path& path, std::string_view
     const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return TReplace::Failed;
 
     bool ok = true;
     while (ok && !bytes.empty()) {
