@@ -99,6 +99,37 @@ bool MayWrite(const std::filesystem::path& path, const struct stat& s) {
     return (s.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
+// Locks a whole temporary: its writer exclusively, waiting for a cleaner that
+// looks at it; a cleaner shared and without waiting, so that it gets the lock only
+// when no writer holds one. Open file description locks where the system has them:
+// like flock they belong to the descriptor, not the process, so a second writer in
+// the same process is kept out too, and on a network file system they reach the
+// server, so writers on other machines see them.
+enum class TLock { Writer, Cleaner };
+bool Lock(int fd, TLock who) {
+    const bool wait = who == TLock::Writer;
+#ifdef F_OFD_SETLK
+    struct flock whole {};
+    whole.l_type = who == TLock::Writer ? F_WRLCK : F_RDLCK;
+    whole.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &whole) == 0)
+            return true;
+        if (errno != EINTR)
+            break;
+    }
+    // A file system without them: the whole-file lock of old.
+    if (errno != EINVAL)
+        return false;
+#endif
+    for (;;) {
+        if (::flock(fd, wait ? LOCK_EX : LOCK_SH | LOCK_NB) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 // Removes a leftover temporary that no writer holds. The lock is tried without
 // waiting; a name that no longer leads to the file locked is left alone.
 void RemoveIfUnlocked(int dir, const char* name) {
@@ -107,7 +138,7 @@ void RemoveIfUnlocked(int dir, const char* name) {
         return;
     struct stat held {};
     if (::fstat(fd.Get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-        ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        !Lock(fd.Get(), TLock::Cleaner)) {
         return;
     }
     struct stat named {};
@@ -151,11 +182,9 @@ bool CreateTemporary(int folder, const std::string& fileName, Descriptor& fd, st
             return false;
         }
         struct stat s {};
-        while (::flock(fd.Get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::unlinkat(folder, name.c_str(), 0);
-                return false;
-            }
+        if (!Lock(fd.Get(), TLock::Writer)) {
+            ::unlinkat(folder, name.c_str(), 0);
+            return false;
         }
         if (::fstat(fd.Get(), &s) == 0 && s.st_nlink > 0)
             return true;

@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,9 +75,13 @@ class LockingWriter {
             return;
         child_ = ::fork();
         if (child_ == 0) {
+            // The lock a writer takes: on the whole file, held by this open file.
             const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-            if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, "in progress", 11) != 11 ||
-                ::write(ready[1], "r", 1) != 1)
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &whole) != 0 ||
+                ::write(fd, "in progress", 11) != 11 || ::write(ready[1], "r", 1) != 1)
                 ::_exit(1);
             ::pause();
             ::_exit(0);
