@@ -1,4 +1,4 @@
-// The two failures the run configuration raises. They carry the bare text; the
+// The failures the run configuration raises. They carry the bare text; the
 // application's error report adds the full stop when it shows one.
 #pragma once
 
@@ -24,6 +24,13 @@ class EConvertError : public std::runtime_error {
         message.append("' is not a valid integer value");
         return message;
     }
+};
+
+// A settings file exists but cannot be read; the message is the reason ("Permission
+// denied", "is a folder", "is not a regular file", "is larger than 1 MiB").
+class EReadError : public std::runtime_error {
+  public:
+    explicit EReadError(const std::string& reason) : std::runtime_error(reason) {}
 };
 
 // The settings file could not be written; the message names the file's bare name.

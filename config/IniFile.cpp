@@ -1,9 +1,7 @@
 #include "config/IniFile.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
-#include <utility>
+#include <algorithm>
+#include <array>
 
 #include "config/AsciiText.h"
 #include "config/Errors.h"
@@ -13,14 +11,23 @@ namespace vg {
 
 namespace {
 
+enum class TLineKind : std::uint8_t { Blank, Header, Entry };
+
 constexpr std::size_t npos = std::string::npos;
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kCrLf = "\r\n";
 
 // The profile service's blanks: TAB, LF, VT, FF, CR, space and the old DOS end
-// of file mark 0x1A.
+// of file mark 0x1A. A table, as every character of every line is looked up.
+constexpr std::array<bool, 256> kBlanks = [] {
+    std::array<bool, 256> blanks{};
+    for (const unsigned char c : {'\t', '\n', '\v', '\f', '\r', ' ', '\x1A'})
+        blanks[c] = true;
+    return blanks;
+}();
+
 bool IsBlank(char c) {
-    return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ' || c == '\x1A';
+    return kBlanks[static_cast<unsigned char>(c)];
 }
 
 std::string_view Trim(std::string_view s) {
@@ -36,8 +43,6 @@ std::string_view TrimLeft(std::string_view s) {
         s.remove_prefix(1);
     return s;
 }
-
-using TLineKind = TIniLineKind;
 
 struct TParsedLine {
     TLineKind Kind = TLineKind::Blank;
@@ -107,48 +112,82 @@ IniFile::IniFile(std::string_view bytes) {
         bom_ = kBom;
         bytes.remove_prefix(kBom.size());
     }
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t stop = bytes.find_first_of("\r\n", pos);
-        if (stop == npos) {
-            lines_.push_back(MakeLine(std::string(bytes.substr(pos)), ""));
-            break;
-        }
-        const std::size_t endLength =
-            (bytes[stop] == '\r' && stop + 1 < bytes.size() && bytes[stop + 1] == '\n') ? 2 : 1;
-        lines_.push_back(MakeLine(std::string(bytes.substr(pos, stop - pos)),
-                                  std::string(bytes.substr(stop, endLength))));
-        pos = stop + endLength;
+    text_ = bytes;
+    Index();
+}
+
+void IniFile::Index() {
+    lines_.clear();
+    // The next CR and the next LF, each found by one search that only moves on, so
+    // the whole text is passed once however its lines end.
+    const std::string_view text = text_;
+    std::size_t nextCr = text.find('\r');
+    std::size_t nextLf = text.find('\n');
+    for (std::size_t start = 0; start < text.size();) {
+        if (nextCr != npos && nextCr < start)
+            nextCr = text.find('\r', start);
+        if (nextLf != npos && nextLf < start)
+            nextLf = text.find('\n', start);
+        const std::size_t stop = std::min(nextCr, nextLf);
+        lines_.push_back(MakeLine(start, stop == npos ? text.size() : stop));
+        start = lines_.back().Next();
     }
 }
 
-IniFile::Line IniFile::MakeLine(std::string text, std::string end) {
-    const TLineKind kind = ParseLine(text).Kind;
-    return Line{std::move(text), std::move(end), kind};
+IniFile::Line IniFile::MakeLine(std::size_t start, std::size_t stop) const {
+    Line line;
+    line.Start = start;
+    line.Length = stop - start;
+    if (stop < text_.size())
+        line.EndLength =
+            (text_[stop] == '\r' && stop + 1 < text_.size() && text_[stop + 1] == '\n') ? 2 : 1;
+    const TParsedLine parsed = ParseLine(TextOf(line));
+    line.LineKind = parsed.Kind == TLineKind::Header  ? Kind::Header
+                    : parsed.Kind == TLineKind::Entry ? Kind::Entry
+                                                      : Kind::Blank;
+    line.NameStart =
+        parsed.Name.empty() ? start : static_cast<std::size_t>(parsed.Name.data() - text_.data());
+    line.NameLength = parsed.Name.size();
+    return line;
+}
+
+IniFile::Line IniFile::LineAt(std::size_t start) const {
+    const std::string_view text = text_;
+    const std::size_t stop = std::min(text.find('\r', start), text.find('\n', start));
+    return MakeLine(start, stop == npos ? text.size() : stop);
+}
+
+void IniFile::ShiftLines(std::size_t index, std::ptrdiff_t delta) {
+    for (std::size_t i = index; i < lines_.size(); ++i) {
+        lines_[i].Start =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(lines_[i].Start) + delta);
+        lines_[i].NameStart =
+            static_cast<std::size_t>(static_cast<std::ptrdiff_t>(lines_[i].NameStart) + delta);
+    }
 }
 
 std::size_t IniFile::FindSection(std::string_view name) const {
     name = Trim(name);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].Kind == TLineKind::Header && SameTextIgnoringAsciiCase(ParseLine(lines_[i].Text).Name, name))
+        if (lines_[i].LineKind == Kind::Header &&
+            SameTextIgnoringAsciiCase(NameOf(lines_[i]), name))
             return i;
     }
     return npos;
 }
 
-std::size_t IniFile::SectionEnd(std::size_t header) const {
-    std::size_t i = header + 1;
-    while (i < lines_.size() && lines_[i].Kind != TLineKind::Header)
-        ++i;
-    return i;
-}
-
-std::size_t IniFile::FindKey(std::size_t header, std::string_view key) const {
+std::size_t IniFile::FindKey(std::size_t header, std::string_view key,
+                             std::size_t& lastEntry) const {
     key = Trim(key);
-    const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].Kind == TLineKind::Entry && SameTextIgnoringAsciiCase(ParseLine(lines_[i].Text).Name, key))
-            return i;
+    lastEntry = header;
+    for (std::size_t i = header + 1; i < lines_.size(); ++i) {
+        if (lines_[i].LineKind == Kind::Header)
+            break;
+        if (lines_[i].LineKind == Kind::Entry) {
+            if (SameTextIgnoringAsciiCase(NameOf(lines_[i]), key))
+                return i;
+            lastEntry = i;
+        }
     }
     return npos;
 }
@@ -159,91 +198,92 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
     while (!def.empty() && def.back() == ' ')
         def.remove_suffix(1);
     const std::size_t header = FindSection(section);
-    if (header == npos)
+    std::size_t last = 0;
+    const std::size_t entry = header == npos ? npos : FindKey(header, key, last);
+    if (entry == npos)
         return AsBufferText(def);
-    const std::size_t line = FindKey(header, key);
-    if (line == npos)
-        return AsBufferText(def);
-    const TParsedLine parsed = ParseLine(lines_[line].Text);
+    const TParsedLine parsed = ParseLine(TextOf(lines_[entry]));
     if (!parsed.HasEquals)
         return AsBufferText(def);
     return AsBufferText(Unquote(parsed.Value));
-}
-
-void IniFile::TerminateLine(std::size_t index) {
-    if (lines_[index].End.empty())
-        lines_[index].End = kCrLf;
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     section = Trim(section);
     key = Trim(key);
     value = WritableValue(value);
-    const std::string entry = std::string(key) + "=" + std::string(value);
+    std::string entry(key);
+    entry += '=';
+    entry += value;
+
+    // Names that hold a line end (no caller's do) break their line apart: the lines
+    // are then found anew rather than kept up.
+    const bool plainNames = section.find_first_of("\r\n") == std::string_view::npos &&
+                            key.find_first_of("\r\n") == std::string_view::npos;
+    const auto Changed = [&] {
+        modified_ = true;
+        if (!plainNames)
+            Index();
+    };
 
     const std::size_t header = FindSection(section);
     if (header == npos) {
-        if (!lines_.empty())
-            TerminateLine(lines_.size() - 1);
-        lines_.push_back(MakeLine("[" + std::string(section) + "]", std::string(kCrLf)));
-        lines_.push_back(MakeLine(entry, std::string(kCrLf)));
-        modified_ = true;
+        // At the end of the file, after a line end for an unterminated last line.
+        if (!lines_.empty() && lines_.back().EndLength == 0) {
+            text_ += kCrLf;
+            lines_.back().EndLength = 2;
+        }
+        for (const std::string& added : {"[" + std::string(section) + "]", entry}) {
+            const std::size_t at = text_.size();
+            text_ += added;
+            text_ += kCrLf;
+            lines_.push_back(LineAt(at));
+        }
+        Changed();
         return;
     }
 
-    const std::size_t line = FindKey(header, key);
-    if (line != npos) {
-        const TParsedLine parsed = ParseLine(lines_[line].Text);
+    std::size_t last = 0;
+    const std::size_t found = FindKey(header, key, last);
+    if (found != npos) {
+        const Line line = lines_[found];
+        const TParsedLine parsed = ParseLine(TextOf(line));
         if (parsed.HasEquals && parsed.Value == value)
             return;
         // The file's spelling of the name stays; the line keeps its own line end.
-        lines_[line] = MakeLine(std::string(parsed.Name) + "=" + std::string(value),
-                                std::move(lines_[line].End));
-        modified_ = true;
+        std::string replaced(parsed.Name);
+        replaced += '=';
+        replaced += value;
+        text_.replace(line.Start, line.Length, replaced);
+        lines_[found] = LineAt(line.Start);
+        ShiftLines(found + 1, static_cast<std::ptrdiff_t>(replaced.size()) -
+                                  static_cast<std::ptrdiff_t>(line.Length));
+        Changed();
         return;
     }
 
-    // After the last non-blank line of the section, so blank lines that part it
-    // from the next section stay where they are.
-    std::size_t last = header;
-    const std::size_t end = SectionEnd(header);
-    for (std::size_t i = header + 1; i < end; ++i) {
-        if (lines_[i].Kind != TLineKind::Blank)
-            last = i;
+    // After the last non-blank line of the section, so blank lines that part it from
+    // the next section stay where they are. An unterminated last line gets its CR LF
+    // first (it is the file's last line: nothing follows to move).
+    if (lines_[last].EndLength == 0) {
+        text_ += kCrLf;
+        lines_[last].EndLength = 2;
     }
-    TerminateLine(last);
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1),
-                  MakeLine(entry, std::string(kCrLf)));
-    modified_ = true;
+    const std::size_t at = lines_[last].Next();
+    entry += kCrLf;
+    text_.insert(at, entry);
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), LineAt(at));
+    ShiftLines(last + 2, static_cast<std::ptrdiff_t>(entry.size()));
+    Changed();
 }
 
-std::string IniFile::Bytes() const {
-    std::string bytes = bom_;
-    for (const Line& line : lines_) {
-        bytes += line.Text;
-        bytes += line.End;
-    }
-    return bytes;
-}
-
-TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes) {
-    bytes.clear();
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return TFileLoad::Missing;
-    if (error || status.type() != std::filesystem::file_type::regular) {
-        return TFileLoad::Unreadable;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return TFileLoad::Unreadable;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        bytes.clear();
-        return TFileLoad::Unreadable;
-    }
-    return TFileLoad::Loaded;
+TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                        std::string* reason) {
+    std::string why;
+    const TFileLoad load = ReadFileContents(path, MaxProfileFileBytes, bytes, why);
+    if (reason != nullptr)
+        *reason = why;
+    return load;
 }
 
 void SaveFileBytes(const std::filesystem::path& path, std::string_view bytes) {

@@ -6,7 +6,11 @@
 //
 // One IniFile holds a whole file in memory, so a batch of writes costs one load
 // and one atomic save and still gives the file that the same writes made one by
-// one through the profile service would give.
+// one through the profile service would give. The file is kept as its bytes and
+// an index of where its lines lie, made in one pass when the file is loaded and
+// kept up by each write; a lookup walks the lines of the index, so the
+// time of a read or write grows with the file's size and so does the memory (the
+// bytes and 24 bytes a line).
 #pragma once
 
 #include <cstddef>
@@ -16,10 +20,9 @@
 #include <string_view>
 #include <vector>
 
-namespace vg {
+#include "config/FileReplace.h"
 
-// What a line of a profile file is; kept per line so lookups skip re-parsing.
-enum class TIniLineKind : std::uint8_t { Blank, Header, Entry };
+namespace vg {
 
 class IniFile {
   public:
@@ -41,32 +44,64 @@ class IniFile {
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
     // The file's bytes after the writes so far.
-    std::string Bytes() const;
+    std::string Bytes() const { return bom_ + text_; }
     // True once a write has changed anything.
     bool Modified() const { return modified_; }
 
   private:
+    // A line of text_: [Start, Start + Length) without its line end, which is
+    // EndLength bytes ("\r\n", "\n", "\r", or none for an unterminated last line).
+    // Its kind and name are found once, when the index is made.
+    enum class Kind : std::uint8_t { Blank, Header, Entry };
     struct Line {
-        std::string Text;  // without its line end
-        std::string End;   // "\r\n", "\n", "\r", or "" for an unterminated last line
-        TIniLineKind Kind;
+        std::size_t Start = 0;
+        std::size_t Length = 0;
+        std::size_t NameStart = 0;  // the section's or key's name, trimmed
+        std::size_t NameLength = 0;
+        std::uint8_t EndLength = 0;
+        Kind LineKind = Kind::Blank;
+        std::size_t Next() const { return Start + Length + EndLength; }
     };
-    static Line MakeLine(std::string text, std::string end);
+    // Finds the lines of text_ anew.
+    void Index();
+    // The line of text_ from `start` to its end at `stop`, its kind and name found.
+    Line MakeLine(std::size_t start, std::size_t stop) const;
+    // The line of text_ that starts at `start`.
+    Line LineAt(std::size_t start) const;
+    // Moves the lines from `index` on by `delta` bytes (text was put in or taken out
+    // before them).
+    void ShiftLines(std::size_t index, std::ptrdiff_t delta);
+    std::string_view TextOf(const Line& line) const {
+        return {text_.data() + line.Start, line.Length};
+    }
+    std::string_view NameOf(const Line& line) const {
+        return {text_.data() + line.NameStart, line.NameLength};
+    }
+    // The index in lines_ of the header of the first section named `name`, or npos.
     std::size_t FindSection(std::string_view name) const;
-    std::size_t SectionEnd(std::size_t header) const;
-    std::size_t FindKey(std::size_t header, std::string_view key) const;
-    void TerminateLine(std::size_t index);
+    // The index of the first entry named `key` in the section of the header at
+    // `header`, or npos; `lastEntry` receives the index of the section's last line
+    // that is not blank (the header when there is none), where a new key goes.
+    std::size_t FindKey(std::size_t header, std::string_view key, std::size_t& lastEntry) const;
 
     std::string bom_;
+    std::string text_;
     std::vector<Line> lines_;
     bool modified_ = false;
 };
 
-enum class TFileLoad { Loaded, Missing, Unreadable };
+// The largest settings file read (1 MiB). Settings files are a few hundred bytes;
+// a larger file is refused before it is read, so that a hostile or mistaken file
+// can neither take the memory nor hold up the start of a screen saver.
+inline constexpr std::uintmax_t MaxProfileFileBytes = 1024 * 1024;
 
-// Reads a regular file. Anything else under the name (a directory, a pipe, a
-// device) is Unreadable and never opened, so no read can block.
-TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes);
+// Reads a regular file of at most MaxProfileFileBytes. Anything else under the
+// name (a folder, a pipe, a device) is Unreadable and never opened for reading, so
+// no read can block; so is a file the user may not read or a larger one. `reason`,
+// when given, receives why the file is Unreadable ("Permission denied", "is a
+// folder", "is not a regular file", "is larger than 1 MiB").
+TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes,
+                        std::string* reason = nullptr);
 
 // Replaces the file with `bytes` atomically: temporary file in the same folder,
 // flushed, renamed over the original. Raises EWriteError when any step fails;

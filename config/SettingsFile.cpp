@@ -84,6 +84,14 @@ void ReadSettingsFrom(const std::filesystem::path& path, TSettings& settings) {
     ReadSettingsFrom(IniFile(bytes), settings);
 }
 
+void ReadSettingsChecked(const std::filesystem::path& path, TSettings& settings) {
+    std::string bytes;
+    std::string reason;
+    if (LoadFileBytes(path, bytes, &reason) == TFileLoad::Unreadable)
+        throw EReadError(reason);
+    ReadSettingsFrom(IniFile(bytes), settings);
+}
+
 void ReadSettingsFrom(const IniFile& file, TSettings& s) {
     const TSettingsReader r(file);
 
@@ -176,12 +184,8 @@ void WriteSettings() {
     const std::filesystem::path path = SettingsWritePath();
     if (path.empty())
         throw EWriteError();
-    std::error_code error;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), error);
-        if (error)
-            throw EWriteError();
-    }
+    if (path.has_parent_path() && !CreateSettingsFolder(path.parent_path()))
+        throw EWriteError();
     WriteSettingsTo(path, Settings, SettingsReadPath());
 }
 

@@ -12,13 +12,18 @@ class IniFile;
 // Reads the user's file into the global Settings (SettingsReadPath).
 void ReadSettings();
 // Writes the global Settings to the user's file (SettingsWritePath), creating
-// its folder when needed.
+// its folder when needed (CreateSettingsFolder).
 void WriteSettings();
 
 // Reads every key of the file into `settings`; a missing key or file leaves the
 // field as it is. A colour that is no colour raises EConvertError at that key,
 // with the earlier fields read and the later ones untouched. Never creates a file.
 void ReadSettingsFrom(const std::filesystem::path& path, TSettings& settings);
+// The same, except that a file that exists and cannot be read (no permission, a
+// folder or a pipe under the name, larger than MaxProfileFileBytes) raises
+// EReadError with the reason, the record untouched. For the programs that say so
+// rather than draw silently with the defaults.
+void ReadSettingsChecked(const std::filesystem::path& path, TSettings& settings);
 // The same from a file already in memory.
 void ReadSettingsFrom(const IniFile& file, TSettings& settings);
 
@@ -40,5 +45,11 @@ void WriteSettingsTo(const std::filesystem::path& path, const TSettings& setting
 // $XDG_CONFIG_HOME/vindelgang/Vindelgang.ini (default ~/.config).
 std::filesystem::path SettingsReadPath();
 std::filesystem::path SettingsWritePath();
+
+// Creates the folder of the settings file with the folders above it that are
+// missing. Outside Windows each new folder is private to the user (0700), as the
+// XDG base-directory rules ask; existing ones keep their permissions. False when
+// a folder cannot be made.
+bool CreateSettingsFolder(const std::filesystem::path& folder);
 
 }  // namespace vg

@@ -1,6 +1,9 @@
 // Where the settings file lives outside Windows: the XDG configuration folder.
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 
@@ -34,6 +37,19 @@ std::filesystem::path SettingsWritePath() {
         folder = home / ".config";
     }
     return folder / "vindelgang" / "Vindelgang.ini";
+}
+
+bool CreateSettingsFolder(const std::filesystem::path& folder) {
+    struct stat s {};
+    if (::stat(folder.c_str(), &s) == 0)
+        return S_ISDIR(s.st_mode);
+    if (folder.has_parent_path() && folder.parent_path() != folder &&
+        !CreateSettingsFolder(folder.parent_path())) {
+        return false;
+    }
+    // Another program may make it at the same moment; that is as good.
+    return ::mkdir(folder.c_str(), 0700) == 0 ||
+           (errno == EEXIST && ::stat(folder.c_str(), &s) == 0 && S_ISDIR(s.st_mode));
 }
 
 std::filesystem::path SettingsReadPath() {

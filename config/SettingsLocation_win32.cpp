@@ -43,4 +43,10 @@ std::filesystem::path SettingsReadPath() {
     return legacy.empty() ? user : legacy;
 }
 
+bool CreateSettingsFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return !error;
+}
+
 }  // namespace vg

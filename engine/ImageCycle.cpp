@@ -2,6 +2,7 @@
 // and then, if wanted, solved, one step at a time.
 #include <stdexcept>
 
+#include "config/SettingRanges.h"
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
 
@@ -34,7 +35,7 @@ void TMaze::BeginImageSequence(std::uint32_t seed) {
 }
 
 void TMaze::BeginImageSequence(std::uint32_t seed, std::int32_t bitsPerPixel) {
-    Settings = *source_;
+    Settings = ClampedSettings(*source_);
     SelectPalette(bitsPerPixel);
     PaletteIndex = PaletteCount;
     ImageDone = true;
@@ -42,7 +43,7 @@ void TMaze::BeginImageSequence(std::uint32_t seed, std::int32_t bitsPerPixel) {
 }
 
 void TMaze::BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
-    Settings = *source_;
+    Settings = ClampedSettings(*source_);
     AreaWidth = width;
     AreaHeight = height;
     ImageDone = false;

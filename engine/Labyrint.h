@@ -5,10 +5,14 @@
 // operations; the rest is public so tests can check each step.
 //
 // Settings outside the dialog's ranges (only from a hand-edited file) are held
-// in range where they are used, never when read:
+// in range where they are used, never when read: the copy a maze takes at
+// BeginImageSequence and BeginImage is ClampedSettings of the caller's record
+// (config/SettingRanges.h), so an out-of-range value draws exactly the picture of
+// the nearest value in range, and a value in range is used as it is. The drawing
+// primitives, called directly with a record set by hand, hold their own inputs
+// safe as well:
 // - FeltSizeVandret/FeltSizeLodret below 1 count as 1 and VaegTykkelse below 0
-//   as 0, so the cell pitch is at least 1 and nothing divides by zero;
-//   VaegTykkelse 0 itself is used as it is (cells and passages paint nothing).
+//   as 0, so the cell pitch is at least 1 and nothing divides by zero.
 // - An area too small for one cell in either direction (or negative) gives an
 //   empty image: BeginImage draws nothing, and the first StepImage finishes it.
 // - Krumning is held to 0..33 at each listing (the candidate list's capacity).
@@ -141,9 +145,9 @@ void TCellGrid<T>::Release() {
 // settings it draws with and its own random generator. Any number can live at
 // once; nothing here is shared between mazes.
 //
-// The settings are a copy of the record given at construction, taken by
-// BeginImageSequence and again by every BeginImage, so a caller may change its
-// record at any time (the preview's own cell sizes, a dialog being edited)
+// The settings are a copy of the record given at construction, held to the
+// settings' ranges, taken by BeginImageSequence and again by every BeginImage, so
+// a caller may change its record at any time (the preview's own cell sizes, a dialog being edited)
 // without touching an image in progress.
 class TMaze {
   public:

@@ -5,7 +5,7 @@
 
 #include "config/IniFile.h"
 #include "config/SettingsFile.h"
-#include "setup/SettingRanges.h"
+#include "config/SettingRanges.h"
 
 namespace vg {
 
@@ -48,16 +48,23 @@ constexpr THackSettingOption SettingOptions[] = {
      "draw the maze background, or not"},
 };
 
-TSettingRange RangeOf(const THackSettingOption& option) {
+// The values an option takes: a switch 0 or 1, a number its setting's range.
+struct ValueRange {
+    std::int32_t Min = 0;
+    std::int32_t Max = 0;
+};
+
+ValueRange RangeOf(const THackSettingOption& option) {
     if (!option.OffName.empty()) {
         return {0, 1};
     }
-    // Every number option edits a setting of a numeric control; a unit test holds to that.
-    return SettingRangeOf(option.Key).value_or(TSettingRange{});
+    // Every number option edits a setting that has a range; a unit test holds to that.
+    const TSettingRange* range = FindSettingRange(option.Key);
+    return range != nullptr ? ValueRange{range->Min, range->Max} : ValueRange{};
 }
 
 // A decimal number with an optional minus sign, within `range`.
-std::optional<std::int32_t> ParseInRange(std::string_view text, TSettingRange range) {
+std::optional<std::int32_t> ParseInRange(std::string_view text, ValueRange range) {
     std::int32_t value = 0;
     const char* end = text.data() + text.size();
     if (text.empty() || text.front() == '+') {
@@ -183,7 +190,7 @@ HackOptions ParseHackOptions(const std::vector<std::string>& arguments) {
                 noValue();
                 options.Overrides.push_back({setting->Key, name == setting->Name ? 1 : 0});
             } else {
-                const TSettingRange range = RangeOf(*setting);
+                const ValueRange range = RangeOf(*setting);
                 const std::string text = value();
                 const auto number = ParseInRange(text, range);
                 if (!number) {
@@ -266,7 +273,7 @@ std::string SettingOptionsUsage() {
         std::string flag = "  --" + std::string(option.Name);
         std::string what = std::string(option.Key);
         if (option.OffName.empty()) {
-            const TSettingRange range = RangeOf(option);
+            const ValueRange range = RangeOf(option);
             flag += " N";
             what += " " + std::to_string(range.Min) + " to " + std::to_string(range.Max);
         } else {

@@ -5,9 +5,10 @@
 #
 #   scripts/fuzz.sh [--runs N] [--max-time SECONDS] [--no-build] [TARGET...]
 #
-# Targets: FuzzIniFile (the settings file through ReadSettings and WriteSettings),
-# FuzzCommandLine (the command line), FuzzMaze (any settings, whole images on small
-# areas). Default: all three, one after another, 10,000,000 executions each;
+# Targets: FuzzIniReader (the settings file's rules, in memory), FuzzIniFile (the
+# settings file on disk through ReadSettings and WriteSettings), FuzzCommandLine (the
+# command line), FuzzMaze (any settings, whole images on small areas). Default: all
+# four, one after another, 10,000,000 executions each;
 # --max-time ends each run after that many seconds even when it has not done N.
 # Inputs that libFuzzer finds interesting go to build/fuzz/corpus/TARGET (the committed
 # seeds stay as they are); a finding is saved as build/fuzz/findings/TARGET-* and the
@@ -25,26 +26,29 @@ while [ $# -gt 0 ]; do
     --runs) runs="$2"; shift 2 ;;
     --max-time) max_time="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
-    -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(FuzzIniFile FuzzCommandLine FuzzMaze)
+[ ${#targets[@]} -gt 0 ] || targets=(FuzzIniReader FuzzIniFile FuzzCommandLine FuzzMaze)
 
 # Where each target's program and committed seed corpus are.
 declare -A program=(
+    [FuzzIniReader]=tests/config/FuzzIniReader
     [FuzzIniFile]=tests/config/FuzzIniFile
     [FuzzCommandLine]=tests/config/FuzzCommandLine
     [FuzzMaze]=tests/engine/FuzzMaze
 )
 # The longest input: a settings value longer than the reader's 2048-character buffer fits.
 declare -A max_len=(
+    [FuzzIniReader]=2100
     [FuzzIniFile]=2100
     [FuzzCommandLine]=512
     [FuzzMaze]=256
 )
 declare -A seeds=(
+    [FuzzIniReader]=tests/config/fuzz/corpus/FuzzIniFile
     [FuzzIniFile]=tests/config/fuzz/corpus/FuzzIniFile
     [FuzzCommandLine]=tests/config/fuzz/corpus/FuzzCommandLine
     [FuzzMaze]=tests/engine/fuzz/corpus/FuzzMaze

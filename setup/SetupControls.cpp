@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "config/SettingRanges.h"
+
 namespace vg {
 
 namespace {
@@ -15,6 +17,14 @@ constexpr TColor clWhite = 0x00FFFFFF;
 constexpr TColor clBackground = static_cast<TColor>(0x80000001u);
 
 using K = TControlKind;
+
+// The range of a numeric field or slider: its setting's own (config/SettingRanges.h).
+constexpr std::int32_t Lo(std::string_view key) {
+    return SettingRangeOf(key).Min;
+}
+constexpr std::int32_t Hi(std::string_view key) {
+    return SettingRangeOf(key).Max;
+}
 
 }  // namespace
 
@@ -32,9 +42,9 @@ const std::array<TControlSpec, ControlCount> ControlTable{{
 
     {BilledePauseGroupBox,          "BilledePauseGroupBox",           K::GroupBox,     Options1TabSheet,             8,   8,   337, 49,  "Pause mellem billeder",                                               0,            0,  0,   0,  "",                      0,  cfNone},
     {BilledePauseMinLabel,          "BilledePauseMinLabel",           K::Label,        BilledePauseGroupBox,         16,  22,  41,  13,  "Minutter:",                                                           0,            0,  0,   0,  "",                      0,  cfNone},
-    {BilledePauseMinSpinEdit,       "BilledePauseMinSpinEdit",        K::SpinEdit,     BilledePauseGroupBox,         88,  18,  49,  22,  "",                                                                    0,            0,  60,  1,  "PauseMin",              0,  cfNone},
+    {BilledePauseMinSpinEdit,       "BilledePauseMinSpinEdit",        K::SpinEdit,     BilledePauseGroupBox,         88,  18,  49,  22,  "",                                                                    0,            Lo("PauseMin"), Hi("PauseMin"),  1,  "PauseMin",              0,  cfNone},
     {BilledePauseSekLabel,          "BilledePauseSekLabel",           K::Label,        BilledePauseGroupBox,         168, 22,  49,  13,  "Sekunder:",                                                           0,            0,  0,   2,  "",                      0,  cfNone},
-    {BilledePauseSekSpinEdit,       "BilledePauseSekSpinEdit",        K::SpinEdit,     BilledePauseGroupBox,         240, 18,  49,  22,  "",                                                                    10,           0,  60,  3,  "PauseSek",              0,  cfNone},
+    {BilledePauseSekSpinEdit,       "BilledePauseSekSpinEdit",        K::SpinEdit,     BilledePauseGroupBox,         240, 18,  49,  22,  "",                                                                    10,           Lo("PauseSek"), Hi("PauseSek"),  3,  "PauseSek",              0,  cfNone},
     {BilledeBaggrundsfarveGroupBox, "BilledeBaggrundsfarveGroupBox",  K::GroupBox,     Options1TabSheet,             8,   64,  337, 57,  "Vælg farve til baggrund",                                       0,            0,  0,   1,  "",                      0,  cfNone},
     {BaggrundsFarveButton,          "BaggrundsFarveButton",           K::Button,       BilledeBaggrundsfarveGroupBox,16,  22,  75,  25,  "Baggrund",                                                            0,            0,  0,   0,  "",                      0,  cfNone},
     {BaggrundsFarveShape,           "BaggrundsFarveShape",            K::ColourSwatch, BilledeBaggrundsfarveGroupBox,104, 22,  65,  25,  "",                                                                    clBackground, 0,  0,   1,  "Baggrundsfarve",        0,  cfNone},
@@ -46,9 +56,9 @@ const std::array<TControlSpec, ControlCount> ControlTable{{
     {VandretFeltSizeLabel,          "VandretFeltSizeLabel",           K::Label,        StoerrelseGroupBox,           8,   14,  96,  13,  "Vandret felt størrelse",                                       0,            0,  0,   0,  "",                      0,  cfNone},
     {LodretFeltSizeLabel,           "LodretFeltSizeLabel",            K::Label,        StoerrelseGroupBox,           112, 14,  89,  13,  "Lodret felt størrelse",                                        0,            0,  0,   1,  "",                      0,  cfNone},
     {VaegTykkelseLabel,             "VaegTykkelseLabel",              K::Label,        StoerrelseGroupBox,           224, 14,  65,  13,  "Væg tykkelse",                                                   0,            0,  0,   2,  "",                      0,  cfNone},
-    {VandretFeltSizeSpinEdit,       "VandretFeltSizeSpinEdit",        K::SpinEdit,     StoerrelseGroupBox,           16,  30,  49,  22,  "",                                                                    10,           1,  100, 3,  "FeltSizeVandret",       0,  cfNone},
-    {LodretFeltSizeSpinEdit,        "LodretFeltSizeSpinEdit",         K::SpinEdit,     StoerrelseGroupBox,           120, 30,  49,  22,  "",                                                                    10,           1,  100, 4,  "FeltSizeLodret",        0,  cfNone},
-    {VaegTykkelseSpinEdit,          "VaegTykkelseSpinEdit",           K::SpinEdit,     StoerrelseGroupBox,           232, 30,  49,  22,  "",                                                                    2,            1,  100, 5,  "VaegTykkelse",          0,  cfNone},
+    {VandretFeltSizeSpinEdit,       "VandretFeltSizeSpinEdit",        K::SpinEdit,     StoerrelseGroupBox,           16,  30,  49,  22,  "",                                                                    10,           Lo("FeltSizeVandret"), Hi("FeltSizeVandret"), 3,  "FeltSizeVandret",       0,  cfNone},
+    {LodretFeltSizeSpinEdit,        "LodretFeltSizeSpinEdit",         K::SpinEdit,     StoerrelseGroupBox,           120, 30,  49,  22,  "",                                                                    10,           Lo("FeltSizeLodret"), Hi("FeltSizeLodret"), 4,  "FeltSizeLodret",        0,  cfNone},
+    {VaegTykkelseSpinEdit,          "VaegTykkelseSpinEdit",           K::SpinEdit,     StoerrelseGroupBox,           232, 30,  49,  22,  "",                                                                    2,            Lo("VaegTykkelse"), Hi("VaegTykkelse"), 5,  "VaegTykkelse",          0,  cfNone},
     {SolveGroupBox,                 "SolveGroupBox",                  K::GroupBox,     Options1TabSheet,             8,   272, 337, 57,  "Vælg farve til løsning",                                   0,            0,  0,   4,  "",                      0,  cfNone},
     {SolveFarveButton,              "SolveFarveButton",               K::Button,       SolveGroupBox,                16,  22,  75,  25,  "Løsning",                                                       0,            0,  0,   0,  "",                      0,  cfNone},
     {SolveFarveShape,               "SolveFarveShape",                K::ColourSwatch, SolveGroupBox,                104, 22,  65,  25,  "",                                                                    clWhite,      0,  0,   1,  "LoesFarve",             0,  cfNone},
@@ -69,15 +79,15 @@ const std::array<TControlSpec, ControlCount> ControlTable{{
     {ForgrundVaegShape,             "ForgrundVaegShape",              K::ColourSwatch, LabyrintFarverGroupBox,       248, 44,  75,  25,  "",                                                                    clBlue,       0,  0,   7,  "ForgrundVaeg",          0,  cfNone},
     {FarveStepGroupBox,             "FarveStepGroupBox",              K::GroupBox,     Options2TabSheet,             7,   172, 337, 53,  "Farve trin",                                                          0,            0,  0,   2,  "",                      0,  cfNone},
     {FarveStepLilleLabel,           "FarveStepLilleLabel",            K::Label,        FarveStepGroupBox,            38,  16,  18,  13,  "Lille",                                                               0,            0,  0,   0,  "",                      0,  cfRightAligned},
-    {FarveStepTrackBar,             "FarveStepTrackBar",              K::TrackBar,     FarveStepGroupBox,            64,  14,  201, 35,  "",                                                                    5,            1,  20,  1,  "FarveStep",             0,  cfNone},
+    {FarveStepTrackBar,             "FarveStepTrackBar",              K::TrackBar,     FarveStepGroupBox,            64,  14,  201, 35,  "",                                                                    5,            Lo("FarveStep"), Hi("FarveStep"),  1,  "FarveStep",             0,  cfNone},
     {FarveStepStorLabel,            "FarveStepStorLabel",             K::Label,        FarveStepGroupBox,            272, 16,  19,  13,  "Stor",                                                                0,            0,  0,   2,  "",                      0,  cfNone},
     {KrumningGroupBox,              "KrumningGroupBox",               K::GroupBox,     Options2TabSheet,             7,   232, 337, 53,  "Labyrint krumning",                                                   0,            0,  0,   3,  "",                      0,  cfNone},
     {KrumningStorLabel,             "KrumningStorLabel",              K::Label,        KrumningGroupBox,             15,  16,  41,  13,  "Krummet",                                                             0,            0,  0,   0,  "",                      0,  cfRightAligned},
-    {KrumningTrackBar,              "KrumningTrackBar",               K::TrackBar,     KrumningGroupBox,             64,  14,  201, 35,  "",                                                                    2,            0,  30,  1,  "Krumning",              0,  cfNone},
+    {KrumningTrackBar,              "KrumningTrackBar",               K::TrackBar,     KrumningGroupBox,             64,  14,  201, 35,  "",                                                                    2,            Lo("Krumning"), Hi("Krumning"),  1,  "Krumning",              0,  cfNone},
     {KrumningLilleLabel,            "KrumningLilleLabel",             K::Label,        KrumningGroupBox,             272, 16,  20,  13,  "Lige",                                                                0,            0,  0,   2,  "",                      0,  cfNone},
     {HastighedGroupBox,             "HastighedGroupBox",              K::GroupBox,     Options2TabSheet,             8,   292, 337, 53,  "Hastighed",                                                           0,            0,  0,   4,  "",                      0,  cfNone},
     {HastighedLangsomLabel,         "HastighedLangsomLabel",          K::Label,        HastighedGroupBox,            13,  16,  43,  13,  "Langsom",                                                             0,            0,  0,   0,  "",                      0,  cfRightAligned},
-    {HastighedTrackBar,             "HastighedTrackBar",              K::TrackBar,     HastighedGroupBox,            64,  14,  201, 35,  "",                                                                    0,            -6, 6,   1,  "Hastighed",             0,  cfNone},
+    {HastighedTrackBar,             "HastighedTrackBar",              K::TrackBar,     HastighedGroupBox,            64,  14,  201, 35,  "",                                                                    0,            Lo("Hastighed"), Hi("Hastighed"),   1,  "Hastighed",             0,  cfNone},
     {HastighedHurtigLabel,          "HastighedHurtigLabel",           K::Label,        HastighedGroupBox,            272, 16,  28,  13,  "Hurtig",                                                              0,            0,  0,   2,  "",                      0,  cfNone},
 
     {ScreenSaverNavnLabel,          "ScreenSaverNavnLabel",           K::Label,        AboutTabSheet,                8,   8,   225, 22,  "Vindelgang",                                                          0,            0,  0,   0,  "",                      0,  cfTitleFont},

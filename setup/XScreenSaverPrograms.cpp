@@ -130,38 +130,74 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
         offset += line.Body.size() + line.End.size();
     }
 
+    // Where an entry ends: after line i when the value up to the end of that line ends
+    // with the separator "\n" or is still empty. A new line goes in there without
+    // splitting an entry, however many lines an entry is continued over.
+    std::vector<bool> endsEntry(last + 1, false);
+    std::string upTo;
+    for (std::size_t i = header; i <= last; ++i) {
+        std::string_view body = lines[i].Body;
+        if (i == header) {
+            body.remove_prefix(body.find(':') + 1);
+        }
+        if (Continues(body)) {
+            body.remove_suffix(1);
+        }
+        upTo += body;
+        const std::string_view trimmed = TrimBlanks(upTo);
+        endsEntry[i] =
+            trimmed.empty() || (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "\\n");
+    }
+    std::size_t after = last;  // none before the value's last line
+    for (std::size_t i = header; i < last; ++i) {
+        if (endsEntry[i]) {
+            after = i;
+        }
+    }
+
     std::string text;
-    if (last > header) {
-        // Our line goes before the value's last line, continued into it; the lines
-        // around it stay as they are.
-        // Indented like the entry after it, or the one before when the list ends blank.
+    if (after < last) {
+        // Our line goes in after the last entry that ends before the value's last line,
+        // continued into the line after it; the lines around it stay as they are.
+        // Indented like the line after it, or like the first line of the entry before
+        // it when the line after is blank.
         std::string_view indent = "\t\t";
-        for (const std::size_t neighbour : {last, last - 1}) {
-            const std::string_view blanks = LeadingBlanks(lines[neighbour].Body);
-            if (neighbour > header && !blanks.empty() &&
-                blanks.size() < lines[neighbour].Body.size()) {
-                indent = blanks;
-                break;
+        const auto HasText = [&](std::size_t i) {
+            const std::string_view blanks = LeadingBlanks(lines[i].Body);
+            return !blanks.empty() && TrimBlanks(lines[i].Body) != "\\" &&
+                   blanks.size() < lines[i].Body.size();
+        };
+        if (HasText(after + 1)) {
+            indent = LeadingBlanks(lines[after + 1].Body);
+        } else {
+            for (std::size_t i = after; i > header; --i) {
+                if (endsEntry[i - 1] && HasText(i)) {
+                    indent = LeadingBlanks(lines[i].Body);
+                    break;
+                }
             }
         }
-        text.append(fileText.substr(0, starts[last]));
+        text.append(fileText.substr(0, starts[after + 1]));
         text.append(indent);
         text.append(entry);
         text.append(" \\n\\");
         text.append(lineEnd);
-        text.append(fileText.substr(starts[last]));
+        text.append(fileText.substr(starts[after + 1]));
     } else {
-        // A list on one line becomes a list over two.
-        const bool hasEntries = !TrimBlanks(value).empty();
-        text.append(fileText.substr(0, starts[header] + lines[header].Body.size()));
-        text.append(hasEntries ? " \\n\\" : "\\");
+        // No entry ends before the last line (a list on one line, or one entry over
+        // several): the last line is continued into ours.
+        const std::string_view trimmed = TrimBlanks(value);
+        const bool open =
+            trimmed.empty() || (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "\\n");
+        text.append(fileText.substr(0, starts[last] + lines[last].Body.size()));
+        text.append(open ? "\\" : " \\n\\");
         text.append(lineEnd);
         text.append("\t\t");
         text.append(entry);
         text.append(" \\n");
-        text.append(lines[header].End);
+        text.append(lines[last].End);
         text.append(
-            fileText.substr(starts[header] + lines[header].Body.size() + lines[header].End.size()));
+            fileText.substr(starts[last] + lines[last].Body.size() + lines[last].End.size()));
     }
     return {TProgramsEdit::Added, std::move(text)};
 }

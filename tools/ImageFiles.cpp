@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 namespace vg {
@@ -22,35 +24,101 @@ std::size_t ByteCount(const RgbImage& image) {
     throw ImageWriteError("cannot write " + path + ": " + reason);
 }
 
+// A picture's file, written as a temporary beside it and renamed over it once
+// complete: a run that fails half-way (a full disk, a kill) leaves the file it was
+// to replace as it was. An uncommitted temporary is removed with this object.
+class PendingFile {
+  public:
+    explicit PendingFile(const std::string& path) : path_(path), temp_(path + ".XXXXXX.tmp") {
+        fd_ = ::mkstemps(temp_.data(), 4);
+        if (fd_ < 0) {
+            FailWriting(path_, std::strerror(errno));
+        }
+        // mkstemps makes the file private; a picture gets the mode any new file gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd_, 0666 & ~mask);
+    }
+    ~PendingFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!committed_) {
+            ::unlink(temp_.c_str());
+        }
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // The descriptor, handed over to a writer that closes it.
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    // The written temporary becomes the file.
+    void Commit() {
+        if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+            FailWriting(path_, std::strerror(errno));
+        }
+        committed_ = true;
+    }
+
+  private:
+    std::string path_;
+    std::string temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// The temporary as a stream, closed (its last write errors shown) before the commit.
+void WriteThroughStream(PendingFile& file, const std::function<bool(std::FILE*)>& write) {
+    const int fd = file.Release();
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        const int error = errno;
+        ::close(fd);
+        FailWriting(file.Path(), std::strerror(error));
+    }
+    errno = 0;
+    const bool written = write(out);
+    const int writeErrno = errno;
+    if (std::fclose(out) != 0 || !written) {
+        FailWriting(file.Path(), std::strerror(written || writeErrno == 0 ? errno : writeErrno));
+    }
+    file.Commit();
+}
+
 }  // namespace
 
 void WritePng(const std::string& path, const RgbImage& image) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels, image.width * 3, nullptr)) {
-        const std::string reason = png.message[0] ? png.message : std::strerror(errno);
+    PendingFile file(path);
+    WriteThroughStream(file, [&](std::FILE* out) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = static_cast<png_uint_32>(image.width);
+        png.height = static_cast<png_uint_32>(image.height);
+        png.format = PNG_FORMAT_RGB;
+        const bool ok =
+            png_image_write_to_stdio(&png, out, 0, image.pixels, image.width * 3, nullptr) != 0;
         png_image_free(&png);
-        FailWriting(path, reason);
-    }
+        return ok && std::fflush(out) == 0;
+    });
 }
 
 void WritePpm(const std::string& path, const RgbImage& image) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) {
-        FailWriting(path, std::strerror(errno));
-    }
-    const bool written = std::fprintf(out, "P6\n%d %d\n255\n", image.width, image.height) > 0 &&
-                         std::fwrite(image.pixels, 1, ByteCount(image), out) == ByteCount(image);
-    const int savedErrno = errno;
-    if (std::fclose(out) != 0 || !written) {
-        FailWriting(path, std::strerror(written ? errno : savedErrno));
-    }
+    PendingFile file(path);
+    WriteThroughStream(file, [&](std::FILE* out) {
+        return std::fprintf(out, "P6\n%d %d\n255\n", image.width, image.height) > 0 &&
+               std::fwrite(image.pixels, 1, ByteCount(image), out) == ByteCount(image) &&
+               std::fflush(out) == 0;
+    });
 }
 
 struct GifAnimation::File {
+    explicit File(const std::string& path) : pending(path) {}
+    PendingFile pending;
     GifFileType* gif = nullptr;
 };
 
@@ -106,17 +174,14 @@ int ColourMapSizeFor(int colours) {
 }  // namespace
 
 GifAnimation::GifAnimation(const std::string& path, int width, int height, int delayMilliseconds)
-    : file_(std::make_unique<File>()),
+    : file_(std::make_unique<File>(path)),
       path_(path),
       width_(width),
       height_(height),
       delayCentiseconds_(std::max(1, (delayMilliseconds + 5) / 10)) {
     int error = 0;
-    // Opened here rather than by giflib, which would create the file readable by its owner only.
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (descriptor < 0) {
-        FailWriting(path, std::strerror(errno));
-    }
+    // The temporary's descriptor, which giflib closes with the file.
+    const int descriptor = file_->pending.Release();
     file_->gif = EGifOpenFileHandle(descriptor, &error);
     if (!file_->gif) {
         ::close(descriptor);
@@ -237,6 +302,7 @@ void GifAnimation::Close() {
     if (EGifCloseFile(gif, &error) == GIF_ERROR) {
         FailGif(path_, error);
     }
+    file_->pending.Commit();
 }
 
 }  // namespace vg

@@ -24,7 +24,8 @@ void LoadSettings(const RenderOptions& options) {
         return;
     }
     try {
-        ReadSettingsFrom(options.settingsFile, Settings);
+        // A file that cannot be read is an error, not a picture with the defaults.
+        ReadSettingsChecked(options.settingsFile, Settings);
     } catch (const std::exception& error) {
         throw SettingsFileError(error.what());
     }

@@ -14,6 +14,14 @@ namespace {
 // The largest side a GIF can describe; PNG and PPM readers commonly share the limit.
 constexpr int kMaxSide = 65535;
 
+// An empty text (or blanks alone) is no number; the option parser would take it as 0.
+const CLI::Validator NotEmpty(
+    [](std::string& text) -> std::string {
+        return text.find_first_not_of(" \t") == std::string::npos ? "an empty value is no number"
+                                                                  : "";
+    },
+    "");
+
 int ParseSide(std::string_view text, const std::string& whole) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -50,23 +58,29 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
                          "Print the version and exit");
     app.add_option("--settings", options.settingsFile,
                    "Settings file to read (the saver's reading rules); default settings otherwise")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::ExistingPath);
     app.add_option("--size", size, "Drawing area WIDTHxHEIGHT in pixels (default 1024x768)");
-    auto* seedOption = app.add_option(
-        "--seed", seed, "Random generator state, 0 to 4294967295 (default: from the clock)");
+    auto* seedOption =
+        app.add_option("--seed", seed,
+                       "Random generator state, 0 to 4294967295 (default: from the clock)")
+            ->check(NotEmpty);
     app.add_option("--depth", options.depth,
-                   "Display bits per pixel that the palette choice sees (default 32)");
+                   "Display bits per pixel that the palette choice sees (default 32)")
+        ->check(NotEmpty);
     app.add_option("--images", options.images,
-                   "Number of mazes drawn one after another (default 1)");
-    auto* stepsOption =
-        app.add_option("--steps", steps, "Stop the last maze after this many steps");
+                   "Number of mazes drawn one after another (default 1)")
+        ->check(NotEmpty);
+    auto* stepsOption = app.add_option("--steps", steps, "Stop the last maze after this many steps")
+                            ->check(NotEmpty);
     app.add_option("--out", options.outFile, "Write the final picture: FILE.png or FILE.ppm");
     auto* gifOption = app.add_option("--gif", options.gifFile, "Write an animated GIF");
     app.add_option("--every", options.every, "GIF: one frame every N steps (default 25)")
-        ->needs(gifOption);
+        ->needs(gifOption)
+        ->check(NotEmpty);
     app.add_option("--delay", options.delayMilliseconds,
                    "GIF: milliseconds between frames (default 40)")
-        ->needs(gifOption);
+        ->needs(gifOption)
+        ->check(NotEmpty);
     app.add_flag("--print-settings", options.printSettings,
                  "Print the settings section that the saver would write, and exit");
     app.add_flag("--stats", options.stats,
@@ -93,6 +107,11 @@ std::optional<RenderOptions> ParseRenderOptions(const std::vector<std::string>& 
         }
         options.width = ParseSide(std::string_view(size).substr(0, x), size);
         options.height = ParseSide(std::string_view(size).substr(x + 1), size);
+        if (static_cast<std::int64_t>(options.width) * options.height > MaxRenderPixels) {
+            throw UsageError("--size: " + size + " is more than the limit of " +
+                             std::to_string(MaxRenderPixels) +
+                             " pixels (16384x16384), whose pictures take 768 MiB each");
+        }
     }
     if (seedOption->count() > 0) {
         if (seed < 0 || seed > 4294967295LL) {

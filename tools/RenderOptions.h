@@ -9,6 +9,11 @@
 
 namespace vg {
 
+// The largest picture, in pixels: 16384 x 16384. Its canvas takes 3 bytes a pixel
+// (768 MiB), and as much again for an animation's previous frame; a larger --size is
+// refused before anything is allocated.
+inline constexpr std::int64_t MaxRenderPixels = std::int64_t{16384} * 16384;
+
 struct RenderOptions {
     std::string settingsFile;  // empty: the default settings
     int width = 1024;

@@ -1,46 +1,15 @@
 // vindelgang: the maze screen saver as a hack for the X11 screen-saver daemons.
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "VindelgangVersion.h"
 #include "config/Settings.h"
-#include "config/SettingsFile.h"
 #include "hack/HackOptions.h"
+#include "hack/HackSettings.h"
 #include "hack/x11/HackRun.h"
 #include "hack/x11/StopSignals.h"
-
-namespace {
-
-// The settings the hack draws with. A file that cannot be read is reported and the
-// defaults are used: a screen saver that refuses to start leaves a black screen.
-vg::TSettings LoadSettings(const vg::HackOptions& options) {
-    const std::filesystem::path path = options.SettingsFile.empty()
-                                           ? vg::SettingsReadPath()
-                                           : std::filesystem::path(options.SettingsFile);
-    vg::TSettings settings;
-    if (path.empty()) {
-        return settings;
-    }
-    std::error_code error;
-    if (!options.SettingsFile.empty() && !std::filesystem::exists(path, error)) {
-        std::cerr << "vindelgang: " << path.string()
-                  << ": no such file; drawing with the default settings\n";
-        return settings;
-    }
-    try {
-        vg::ReadSettingsFrom(path, settings);
-    } catch (const std::exception& failure) {
-        std::cerr << "vindelgang: " << path.string() << ": " << failure.what()
-                  << "; drawing with the default settings\n";
-        settings = vg::TSettings{};
-    }
-    return settings;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     vg::InstallStopSignals();
@@ -59,7 +28,7 @@ int main(int argc, char** argv) {
         std::cout << "vindelgang " << VG_VERSION_STRING << "\n";
         return 0;
     }
-    vg::TSettings settings = LoadSettings(options);
+    vg::TSettings settings = vg::LoadHackSettings(options, std::cerr);
     // Options such as --speed (the daemon's settings dialog writes them) win over the file
     // for this run only.
     vg::ApplySettingOverrides(options, settings);

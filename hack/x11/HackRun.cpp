@@ -298,6 +298,11 @@ X11WindowInfo TargetWindow(Display* display, const HackTargetChoice& choice) {
             if (!adopted) {
                 throw std::runtime_error("window " + HexWindow(id) + " does not exist");
             }
+            // Nothing drawn into it would ever show, and the hack would draw for ever.
+            if (adopted->InputOnlyWindow) {
+                throw std::runtime_error("window " + HexWindow(id) +
+                                         " is an InputOnly window, which shows no drawing");
+            }
             return *adopted;
         }
         case HackTarget::FullScreen: {

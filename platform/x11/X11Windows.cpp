@@ -44,6 +44,12 @@ std::optional<X11WindowInfo> AdoptWindow(Display* display, Window window) {
     if (XGetWindowAttributes(display, window, &attributes) == 0) {
         return std::nullopt;
     }
+    if (attributes.c_class == InputOnly) {
+        X11WindowInfo info{window, attributes.visual, attributes.depth, attributes.width,
+                           attributes.height};
+        info.InputOnlyWindow = true;
+        return info;
+    }
     // Added to this connection's own mask, never replacing it.
     XSelectInput(display, window, attributes.your_event_mask | StructureNotifyMask | ExposureMask);
     return X11WindowInfo{window, attributes.visual, attributes.depth, attributes.width,

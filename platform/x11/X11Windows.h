@@ -17,6 +17,8 @@ struct X11WindowInfo {
     int Depth = 0;
     int Width = 0;
     int Height = 0;
+    // An InputOnly window takes events but shows nothing drawn into it.
+    bool InputOnlyWindow = false;
 };
 
 // The window that desktop environments draw their wallpaper into when they have one
@@ -25,7 +27,8 @@ Window VirtualRoot(Display* display, int screen);
 
 // Takes a window made by another program: its visual, depth and size, and the
 // StructureNotify and Exposure events added to whatever this connection selected.
-// Nothing when the window does not exist.
+// Nothing when the window does not exist. An InputOnly window is given with
+// InputOnlyWindow set and no events selected.
 std::optional<X11WindowInfo> AdoptWindow(Display* display, Window window);
 
 // A window of the hack's own at `bounds`, in the screen's default visual, mapped. With

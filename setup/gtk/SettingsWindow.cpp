@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/Errors.h"
 #include "config/Globals.h"
 #include "config/IniFile.h"
 #include "config/SettingsFile.h"
@@ -24,7 +25,7 @@
 #include "setup/ControlLayout.h"
 #include "setup/HackLocation.h"
 #include "setup/ProgramTexts.h"
-#include "setup/XScreenSaverPrograms.h"
+#include "setup/XScreenSaverFile.h"
 #include "setup/gtk/PreviewArea.h"
 
 namespace vg::gtk {
@@ -498,27 +499,13 @@ void TSettingsWindow::FollowValues() {
 
 void TSettingsWindow::AddToXScreenSaverClick() {
     const std::filesystem::path file = std::filesystem::path(g_get_home_dir()) / ".xscreensaver";
-    const int language = ShownLanguage();
-    std::string bytes;
-    switch (LoadFileBytes(file, bytes)) {
-        case TFileLoad::Missing:
-            ReportInfo(
-                FormatText(ProgramText(TProgramText::ProgramsNoFile, language), file.string()));
-            return;
-        case TFileLoad::Unreadable:
-            throw std::runtime_error("Unable to read " + file.string());
-        case TFileLoad::Loaded:
-            break;
+    const TProgramMessage message = DaemonFileMessage(
+        AddToDaemonFile(file, std::string(DaemonDefaultsFile)), file, ShownLanguage());
+    if (message.Error) {
+        ReportError(message.Text);
+    } else {
+        ReportInfo(message.Text);
     }
-    const TProgramsChange change = AddToProgramsList(bytes);
-    if (change.Edit == TProgramsEdit::Added) {
-        try {
-            SaveFileBytes(file, change.Text);
-        } catch (const std::exception&) {
-            throw std::runtime_error("Unable to write to " + file.filename().string());
-        }
-    }
-    ReportInfo(FormatText(ProgramText(ProgramsOutcomeText(change.Edit), language), file.string()));
 }
 
 // --- SetupView ---
@@ -629,8 +616,15 @@ void TSettingsWindow::FocusForm() {
 
 // --- SetupServices ---
 
+// A file that cannot be read is told at once, before anything could be written; the
+// defaults are shown, and Ok fails rather than replace the file.
 void TSettingsWindow::ReadSettings() {
-    vg::ReadSettings();
+    const std::filesystem::path path = SettingsReadPath();
+    try {
+        ReadSettingsChecked(path, Settings);
+    } catch (const EReadError& error) {
+        ReportError(SettingsUnreadableMessage(path, error.what(), LanguageIndex(Settings.Sprog)));
+    }
 }
 
 void TSettingsWindow::WriteSettings() {

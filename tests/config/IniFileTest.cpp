@@ -162,6 +162,29 @@ TEST(IniFileWrite, ChangesOnlyTheLineConcerned) {
     }
 }
 
+// A file edited by many writes answers every lookup as the same bytes read afresh.
+TEST(IniFileWrite, AnEditedFileReadsAsItsBytesReadAfresh) {
+    const std::string starts[] = {"", "[S]\r\nk=1", "x\r[S]\rk=1\r\r[T]\nj=2\n",
+                                  "[S]\r\n\r\n[T]\r\n", "\xEF\xBB\xBF[T]\r\nq"};
+    const char* names[] = {"S", "T", "U", "k", "j", "a\nb", "", "[x]"};
+    for (const std::string& start : starts) {
+        IniFile file(start);
+        int n = 0;
+        for (const char* section : names) {
+            for (const char* key : names) {
+                file.WriteString(section, key, "v" + std::to_string(n++));
+                const IniFile fresh(file.Bytes());
+                for (const char* s : names) {
+                    for (const char* k : names) {
+                        ASSERT_EQ(file.ReadString(s, k, "d"), fresh.ReadString(s, k, "d"))
+                            << "[" << s << "] " << k << " after [" << section << "] " << key;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(IniFileWrite, WrittenValueReadsBack) {
     IniFile file("[S]\r\nk=\"old\"\r\n");
     for (const char* value : {"v", "", "a=b", "x ; y", "last"}) {

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <tuple>
 
 #include "config/Errors.h"
+#include "config/FileReplace.h"
 #include "config/IniFile.h"
 #include "config/SettingsFile.h"
 #include "tests/config/TempFolder.h"
@@ -300,20 +305,36 @@ TEST_F(SettingsFileTest, UnwritableLocationRaisesAndLeavesTheOldFile) {
     test::WriteBytes(folder_ / "plain", "x");
     EXPECT_THROW(WriteSettingsTo(folder_ / "plain" / "Vindelgang.ini", TSettings{}), EWriteError);
 
-    // The temporary cannot be made: the old file stays byte for byte.
+    // The temporary cannot be written (a full disk; here the file size limit, in a
+    // process of its own): the old file stays byte for byte, and no temporary is left.
     const std::string old = "[Vindelgang]\r\nPauseSek=1\r\n";
     Store(old);
-    std::filesystem::path blocker = Ini();
-    blocker += "." + std::to_string(::getpid()) + ".tmp";
-    std::filesystem::create_directories(blocker / "inside");
-    EXPECT_THROW(WriteSettingsTo(Ini(), TSettings{}), EWriteError);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8, 8};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            WriteSettingsTo(Ini(), TSettings{});
+        } catch (const EWriteError&) {
+            ::_exit(0);
+        }
+        ::_exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "no EWriteError";
     EXPECT_EQ(Stored(), old);
-    std::filesystem::remove_all(blocker);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "only the settings file and the plain file";
 
-    // A stale temporary of an earlier process is no obstacle.
-    test::WriteBytes(blocker, "stale");
+    // A stale temporary of an earlier writer is no obstacle, and goes.
+    const auto stale = folder_ / TemporaryFileName("Vindelgang.ini", "host", 7);
+    test::WriteBytes(stale, "stale");
     WriteSettingsTo(Ini(), TSettings{});
-    EXPECT_FALSE(std::filesystem::exists(blocker));
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST_F(SettingsFileTest, ReadOnlyFolderRaisesAndLeavesTheOldFile) {
@@ -342,13 +363,60 @@ TEST_F(SettingsFileTest, NonRegularFilesAreNeitherReadNorReplaced) {
     EXPECT_THROW(WriteSettingsTo(Ini(), s), EWriteError);
 }
 
+// Settings files are a few hundred bytes; a larger file is refused before it is read, so a
+// hostile one costs neither the time nor the memory of reading it.
+TEST_F(SettingsFileTest, FilesLargerThanTheLimitAreRefusedUnread) {
+    const std::uintmax_t limit = 1024 * 1024;
+    EXPECT_EQ(MaxProfileFileBytes, limit) << "the limit the manual pages give";
+    const std::string line = "[Vindelgang]\r\nPauseSek=7\r\n";
+    struct Case {
+        const char* what;
+        std::uintmax_t size;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"at the limit", limit, true},
+        {"one byte more", limit + 1, false},
+        {"50 MiB", 50 * limit, false},
+        {"2 GiB", 2048 * limit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The settings at the start, then blank lines up to the size (sparse where it is large).
+        Store(line);
+        std::filesystem::resize_file(Ini(), c.size);
+        std::string bytes = "unchanged";
+        std::string reason;
+        EXPECT_EQ(LoadFileBytes(Ini(), bytes, &reason) == TFileLoad::Loaded, c.loaded);
+        EXPECT_EQ(reason, c.loaded ? "" : "is larger than 1 MiB");
+        TSettings s;
+        ReadSettingsFrom(Ini(), s);
+        EXPECT_EQ(s.PauseSek, c.loaded ? 7 : 10);
+        if (!c.loaded) {
+            EXPECT_TRUE(bytes.empty());
+            TSettings checked;
+            try {
+                ReadSettingsChecked(Ini(), checked);
+                ADD_FAILURE() << "read";
+            } catch (const EReadError& error) {
+                EXPECT_STREQ(error.what(), "is larger than 1 MiB");
+            }
+            // Nor is it replaced: its lines would be lost.
+            EXPECT_THROW(WriteSettingsTo(Ini(), s), EWriteError);
+            EXPECT_EQ(std::filesystem::file_size(Ini()), c.size);
+        }
+    }
+}
+
 TEST_F(SettingsFileTest, UnchangedValuesWriteNothing) {
     WriteSettingsTo(Ini(), TSettings{});
-    // A folder that refuses new files shows that no write happens.
-    std::filesystem::path blocker = Ini();
-    blocker += "." + std::to_string(::getpid()) + ".tmp";
-    std::filesystem::create_directories(blocker / "inside");
+    // A write would make a new file (a new inode) and change the time of the folder.
+    struct stat before {};
+    ASSERT_EQ(::stat(Ini().c_str(), &before), 0);
     EXPECT_NO_THROW(WriteSettingsTo(Ini(), TSettings{}));
+    struct stat after {};
+    ASSERT_EQ(::stat(Ini().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(Stored(), kDefaultFile);
 }
 
@@ -422,6 +490,31 @@ TEST_F(SettingsLocationTest, GlobalRecordRoundTripCreatesTheFolder) {
     Settings = saved;
     EXPECT_TRUE(
         std::filesystem::is_regular_file(folder_ / "cfg" / "vindelgang" / "Vindelgang.ini"));
+}
+
+// A missing configuration home is made private, as the XDG base-directory rules ask; an
+// existing folder keeps its permissions.
+TEST_F(SettingsLocationTest, AMissingConfigurationHomeIsCreatedPrivate) {
+    const auto ModeOf = [](const std::filesystem::path& path) {
+        struct stat s {};
+        ::stat(path.c_str(), &s);
+        return s.st_mode & 07777;
+    };
+    const mode_t old = ::umask(022);
+    const TSettings saved = Settings;
+    ::setenv("XDG_CONFIG_HOME", (folder_ / "cfg").c_str(), 1);
+    WriteSettings();
+    EXPECT_EQ(ModeOf(folder_ / "cfg"), 0700u);
+    EXPECT_EQ(ModeOf(folder_ / "cfg" / "vindelgang"), 0700u);
+
+    std::filesystem::create_directory(folder_ / "open");
+    ::chmod((folder_ / "open").c_str(), 0755);
+    ::setenv("XDG_CONFIG_HOME", (folder_ / "open").c_str(), 1);
+    WriteSettings();
+    EXPECT_EQ(ModeOf(folder_ / "open"), 0755u);
+    EXPECT_EQ(ModeOf(folder_ / "open" / "vindelgang"), 0700u);
+    Settings = saved;
+    ::umask(old);
 }
 
 }  // namespace

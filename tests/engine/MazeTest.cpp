@@ -393,20 +393,49 @@ TEST_F(MazeTest, EmptyImageDrawsNothingAndIsDoneAfterOneStep) {
     }
 }
 
-TEST_F(MazeTest, WithoutWallsOnlyTheSolveMarksArePainted) {
-    settings.FeltSizeVandret = 2;
-    settings.FeltSizeLodret = 2;
-    settings.VaegTykkelse = 0;
-    RecordingCanvas canvas;
-    Maze().BeginImageSequence(DefaultSeed);
-    Maze().BeginImage(canvas, 20, 20);
-    EXPECT_TRUE(canvas.Drawing().empty());
-    RunToEnd(canvas);
-    EXPECT_TRUE(Maze().IsImageDone());
-    for (const std::string& call : canvas.Drawing()) {
-        EXPECT_EQ(call.rfind("Rectangle", 0), 0u) << call;  // DrawSolveCell only
+// A value outside the dialog's range draws exactly the picture of the nearest value in
+// range, and the caller's record keeps the value it holds.
+TEST_F(MazeTest, OutOfRangeValuesDrawThePictureOfTheNearestValueInRange) {
+    struct Case {
+        std::int32_t TSettings::*field;
+        std::int32_t hostile, inRange;
+    };
+    const Case cases[] = {
+        {&TSettings::FeltSizeVandret, 0, 1},
+        {&TSettings::FeltSizeVandret, -5, 1},
+        {&TSettings::FeltSizeVandret, 250, 100},
+        {&TSettings::FeltSizeLodret, INT_MIN, 1},
+        {&TSettings::FeltSizeLodret, INT_MAX, 100},
+        {&TSettings::VaegTykkelse, 0, 1},
+        {&TSettings::VaegTykkelse, -3, 1},
+        {&TSettings::VaegTykkelse, 500, 100},
+        {&TSettings::FarveStep, 0, 1},
+        {&TSettings::FarveStep, 21, 20},
+        {&TSettings::FarveStep, INT_MIN, 1},
+        {&TSettings::Krumning, -1, 0},
+        {&TSettings::Krumning, 31, 30},
+        {&TSettings::Krumning, 1000, 30},
+    };
+    const auto Picture = [](const TSettings& record) {
+        TMaze maze(record);
+        RasterCanvas canvas(250, 230);
+        maze.BeginImageSequence(DefaultSeed, 32);
+        for (int image = 0; image < 2; ++image) {
+            maze.BeginImage(canvas, 250, 230);
+            while (!maze.IsImageDone())
+                maze.StepImage(canvas);
+        }
+        return std::vector<std::uint8_t>(canvas.Data(), canvas.Data() + 250 * 230 * 3);
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.hostile << " drawn as " << k.inRange);
+        TSettings hostile;
+        hostile.*(k.field) = k.hostile;
+        TSettings inRange;
+        inRange.*(k.field) = k.inRange;
+        EXPECT_TRUE(Picture(hostile) == Picture(inRange));
+        EXPECT_EQ(hostile.*(k.field), k.hostile);
     }
-    ExpectSpanningTree();
 }
 
 TEST_F(MazeTest, HugeGridIsRefusedWithAClearErrorAndLeavesAFinishedImage) {

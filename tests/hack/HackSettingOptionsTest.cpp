@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "hack/HackOptions.h"
-#include "setup/SettingRanges.h"
+#include "config/SettingRanges.h"
 
 namespace vg {
 namespace {
 
-TEST(HackSettingOptions, EveryNumberHasTheDialogsRange) {
+TEST(HackSettingOptions, EveryNumberHasItsSettingsRange) {
     for (const THackSettingOption& option : HackSettingOptions()) {
         SCOPED_TRACE(std::string(option.Name));
         if (!option.OffName.empty()) {
-            EXPECT_FALSE(SettingRangeOf(option.Key)) << "a switch edits a check box's key";
+            EXPECT_EQ(FindSettingRange(option.Key), nullptr) << "a switch edits a check box's key";
             continue;
         }
-        const auto range = SettingRangeOf(option.Key);
-        ASSERT_TRUE(range) << option.Key << " is edited by no numeric control";
+        const TSettingRange* range = FindSettingRange(option.Key);
+        ASSERT_NE(range, nullptr) << option.Key << " has no range";
         const std::string flag = "--" + std::string(option.Name);
         for (const std::int32_t value : {range->Min, range->Max}) {
             const HackOptions parsed = ParseHackOptions({flag, std::to_string(value)});

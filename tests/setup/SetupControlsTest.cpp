@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingRanges.h"
 #include "setup/CaptionTable.h"
 #include "setup/SetupControls.h"
 
@@ -98,6 +99,22 @@ TEST(ControlTable, SettingsRangesMatchTheSettingsFile) {
         EXPECT_EQ(ControlOf(c.control).Min, c.min) << c.setting;
         EXPECT_EQ(ControlOf(c.control).Max, c.max) << c.setting;
     }
+}
+
+// One source of truth: every numeric field and slider edits a setting with a range, and
+// offers exactly that range.
+TEST(ControlTable, NumericControlsTakeTheirSettingsRanges) {
+    int ranged = 0;
+    for (const TControlSpec& c : ControlTable) {
+        if (c.Kind != TControlKind::SpinEdit && c.Kind != TControlKind::TrackBar)
+            continue;
+        SCOPED_TRACE(std::string(c.Name));
+        const TSettingRange& range = SettingRangeOf(c.Setting);
+        EXPECT_EQ(c.Min, range.Min);
+        EXPECT_EQ(c.Max, range.Max);
+        ++ranged;
+    }
+    EXPECT_EQ(ranged, static_cast<int>(SettingRanges.size()));
 }
 
 TEST(ControlTable, MazeColourButtonsAreToldApartByTag) {

@@ -44,6 +44,45 @@ TEST(AddToProgramsList, KeepsWindowsLineEnds) {
               "  zoom -root \\n\r\nmode: one\r\n");
 }
 
+// Entries continued over several lines stay whole: the new entry goes in after the last
+// line that ends an entry, before the list's last entry, whatever the lines of that entry.
+TEST(AddToProgramsList, EntriesContinuedOverLinesStayWhole) {
+    struct Case {
+        const char* what;
+        std::string file, expected;
+    } cases[] = {
+        {"the last entry over two lines",
+         "programs: \\\n  maze -root \\n\\\n  bar -root \\\n    -speed 3 \\n\nmode: one\n",
+         "programs: \\\n  maze -root \\n\\\n  \"Vindelgang\"  vindelgang --root \\n\\\n"
+         "  bar -root \\\n    -speed 3 \\n\nmode: one\n"},
+        {"the last entry over three lines, without a final separator",
+         "programs: \\\n  maze -root \\n\\\n  bar \\\n  -root \\\n  -speed 3\n",
+         "programs: \\\n  maze -root \\n\\\n  \"Vindelgang\"  vindelgang --root \\n\\\n"
+         "  bar \\\n  -root \\\n  -speed 3\n"},
+        {"an entry over two lines before the last",
+         "programs: \\\n  bar -root \\\n    -speed 3 \\n\\\n  zoom -root \\n\n",
+         "programs: \\\n  bar -root \\\n    -speed 3 \\n\\\n"
+         "  \"Vindelgang\"  vindelgang --root \\n\\\n  zoom -root \\n\n"},
+        {"the only entry over two lines: after the header",
+         "programs: \\\n  bar -root \\\n    -speed 3 \\n\n",
+         "programs: \\\n  \"Vindelgang\"  vindelgang --root \\n\\\n  bar -root \\\n"
+         "    -speed 3 \\n\n"},
+        {"the first entry on the header's line, continued",
+         "programs: bar -root \\\n    -speed 3 \\n\n",
+         "programs: bar -root \\\n    -speed 3 \\n\\\n\t\t\"Vindelgang\"  vindelgang --root \\n\n"},
+        {"a list ending in a blank continued line",
+         "programs: \\\n  maze -root \\n\\\n  bar -root \\\n    -speed 3 \\n\\\n\nmode: one\n",
+         "programs: \\\n  maze -root \\n\\\n  bar -root \\\n    -speed 3 \\n\\\n"
+         "  \"Vindelgang\"  vindelgang --root \\n\\\n\nmode: one\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TProgramsChange change = AddToProgramsList(c.file);
+        EXPECT_EQ(change.Edit, TProgramsEdit::Added);
+        EXPECT_EQ(change.Text, c.expected);
+    }
+}
+
 TEST(AddToProgramsList, AListOnOneLineBecomesTwoLines) {
     struct Case {
         std::string file, expected;

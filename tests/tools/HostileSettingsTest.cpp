@@ -1,10 +1,13 @@
 // Hostile settings files through the whole render tool: every key read from the file,
 // one hostile value at a time. The tool draws, or stops with the one error the saver
-// reports for a colour that is no colour; it never crashes and never hangs.
+// reports for a colour that is no colour; it never crashes and never hangs. A value
+// outside the dialog's range draws exactly the picture of the nearest value in range.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +16,15 @@
 #include <string>
 #include <string_view>
 
+#include "config/Settings.h"
+#include "config/SettingsFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 40;
-constexpr int kHeight = 30;
+constexpr int kWidth = 120;
+constexpr int kHeight = 90;
 // Far beyond what these small pictures take; only a hang reaches it.
 constexpr int kTimeoutSeconds = 60;
 
@@ -68,6 +74,31 @@ const Key kKeys[] = {
     {"Skaerme", false},
 };
 
+// The dialog's ranges, written out here rather than taken from the code under test.
+struct Range {
+    const char* key;
+    std::int32_t vg::TSettings::*field;
+    std::int32_t min, max;
+};
+const Range kRanges[] = {
+    {"PauseSek", &vg::TSettings::PauseSek, 0, 60},
+    {"PauseMin", &vg::TSettings::PauseMin, 0, 60},
+    {"FeltSizeVandret", &vg::TSettings::FeltSizeVandret, 1, 100},
+    {"FeltSizeLodret", &vg::TSettings::FeltSizeLodret, 1, 100},
+    {"VaegTykkelse", &vg::TSettings::VaegTykkelse, 1, 100},
+    {"Hastighed", &vg::TSettings::Hastighed, -6, 6},
+    {"FarveStep", &vg::TSettings::FarveStep, 1, 20},
+    {"Krumning", &vg::TSettings::Krumning, 0, 30},
+};
+
+const Range* RangeOf(std::string_view key) {
+    for (const Range& range : kRanges) {
+        if (key == range.key)
+            return &range;
+    }
+    return nullptr;
+}
+
 struct Value {
     const char* what;
     std::string text;
@@ -114,10 +145,17 @@ TEST_F(HostileSettings, EveryKeyWithEveryHostileValueDrawsOrReportsTheColourErro
     const fs::path ini = dir_ / "s.ini";
     const fs::path out = dir_ / "x.ppm";
     const fs::path err = dir_ / "stderr";
-    const std::string command =
-        "timeout -s KILL " + std::to_string(kTimeoutSeconds) + " " + VG_RENDER_TOOL +
-        " --seed 3 --images 2 --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-        " --settings " + ini.string() + " --out " + out.string() + " >/dev/null 2>" + err.string();
+    const auto Command = [&](const fs::path& settings, const fs::path& picture) {
+        return "timeout -s KILL " + std::to_string(kTimeoutSeconds) + " " + VG_RENDER_TOOL +
+               " --seed 3 --images 2 --size " + std::to_string(kWidth) + "x" +
+               std::to_string(kHeight) + " --settings " + settings.string() + " --out " +
+               picture.string() + " >/dev/null 2>" + err.string();
+    };
+    const std::string command = Command(ini, out);
+    const fs::path clampedIni = dir_ / "clamped.ini";
+    const fs::path clampedOut = dir_ / "clamped.ppm";
+    const std::string clampedCommand = Command(clampedIni, clampedOut);
+    int comparedOutOfRange = 0;
     for (const Key& key : kKeys) {
         for (std::size_t v = 0; v < kValueCount; ++v) {
             const Value& value = Values(v);
@@ -135,10 +173,30 @@ TEST_F(HostileSettings, EveryKeyWithEveryHostileValueDrawsOrReportsTheColourErro
                                        "' is not a valid integer value\n");
             } else {
                 ASSERT_EQ(status, 0) << message;
-                EXPECT_EQ(ReadFile(out).size(), 13u + kWidth * kHeight * 3);
+                const std::string picture = ReadFile(out);
+                EXPECT_EQ(picture.size(), ("P6\n" + std::to_string(kWidth) + " " +
+                                           std::to_string(kHeight) + "\n255\n")
+                                                  .size() +
+                                              kWidth * kHeight * 3);
+                const Range* range = RangeOf(key.name);
+                if (range == nullptr)
+                    continue;
+                // The same file with the value the reader took, held to its range.
+                vg::TSettings read;
+                vg::ReadSettingsFrom(ini, read);
+                const std::int32_t taken = read.*(range->field);
+                const std::int32_t clamped = std::clamp(taken, range->min, range->max);
+                comparedOutOfRange += clamped != taken ? 1 : 0;
+                WriteFile(clampedIni, "[Vindelgang]\r\n" + std::string(key.name) + "=" +
+                                          std::to_string(clamped) + "\r\n");
+                ASSERT_EQ(std::system(clampedCommand.c_str()), 0) << ReadFile(err);
+                EXPECT_TRUE(picture == ReadFile(clampedOut))
+                    << "read as " << taken << ", drawn unlike " << clamped;
             }
         }
     }
+    // Below the range, above it, and far outside both ways.
+    EXPECT_GT(comparedOutOfRange, 10);
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ TEST(RenderOptions, DefaultsAndValidValues) {
     EXPECT_EQ(defaults->images, 1);
     EXPECT_FALSE(defaults->seed);
     EXPECT_FALSE(defaults->steps);
+    // The largest picture the limit allows.
+    const auto largest = ParseRenderOptions({"--out", "a.png", "--size", "16384x16384"});
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->width, 16384);
 }
 
 TEST(RenderOptions, ParsesEveryOption) {
@@ -49,6 +53,17 @@ TEST(RenderOptions, RejectsBadCommandLinesWithOneLineMessage) {
         {{"--out", "a.png", "--seed", "4294967296"}, "--seed"},
         {{"--out", "a.png", "--seed", "abc"}, "seed"},
         {{"--out", "a.png", "--depth", "33"}, "--depth"},
+        // An empty number is no number, not 0.
+        {{"--out", "a.png", "--seed", ""}, "--seed"},
+        {{"--out", "a.png", "--depth", ""}, "--depth"},
+        {{"--out", "a.png", "--images", ""}, "--images"},
+        {{"--out", "a.png", "--steps", ""}, "--steps"},
+        {{"--gif", "a.gif", "--every", ""}, "--every"},
+        {{"--gif", "a.gif", "--delay", ""}, "--delay"},
+        {{"--out", "a.png", "--seed", " "}, "--seed"},
+        // Pictures larger than the limit are refused before anything is allocated.
+        {{"--out", "a.png", "--size", "65535x65535"}, "limit"},
+        {{"--out", "a.png", "--size", "16385x16384"}, "limit"},
         {{"--out", "a.bmp"}, ".png or .ppm"},
         {{"--gif", "a.gif", "--every", "0"}, "--every"},
         {{"--every", "3", "--out", "a.png"}, "gif"},

@@ -1,13 +1,17 @@
 // Runs the real vindelgang-render and checks what it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +174,77 @@ TEST_F(RenderTool, ErrorsHaveStatusAndMessage) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.err.find(c.messagePart), std::string::npos) << run.err;
     }
+}
+
+// A settings file that exists and cannot be read is an error with its reason, never a
+// silent picture with the default settings, and never a read that blocks.
+TEST_F(RenderTool, UnreadableSettingsFileIsAnErrorWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
+        {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
+         "is not a regular file"},
+        {"larger than the limit",
+         [](const std::string& p) {
+             WriteFile(p, "[Vindelgang]\r\n");
+             fs::resize_file(p, 50u << 20);
+         },
+         "is larger than 1 MiB"},
+    };
+    if (::geteuid() != 0) {
+        cases.push_back({"no permission",
+                         [](const std::string& p) {
+                             WriteFile(p, "[Vindelgang]\r\n");
+                             ::chmod(p.c_str(), 0);
+                         },
+                         "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string ini = Path(std::string("u-") + c.what);
+        c.make(ini);
+        const ToolRun run =
+            RunTool("--seed 1 --size 20x20 --settings '" + ini + "' --out " + Path("u.ppm"));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "vindelgang-render: " + ini + ": " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(Path("u.ppm")));
+    }
+}
+
+// A picture that cannot be written leaves the file it was to replace as it was: the new
+// picture goes to a temporary first. The file size limit stands in for a full disk.
+TEST_F(RenderTool, AFailedWriteLeavesTheOldPicture) {
+    for (const std::string name : {"old.png", "old.ppm", "old.gif"}) {
+        SCOPED_TRACE(name);
+        const std::string old(5000, 'o');
+        WriteFile(Path(name), old);
+        const std::string option = name == "old.gif" ? " --gif " : " --out ";
+        const std::string command = "sh -c \"trap '' XFSZ; ulimit -f 2; exec " +
+                                    std::string(VG_RENDER_TOOL) + " --seed 1 --size 300x300" +
+                                    option + Path(name) + "\" >/dev/null 2>" + Path("err");
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << ReadFile(Path("err"));
+        EXPECT_TRUE(ReadFile(Path(name)) == old) << "the old picture was changed";
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_))
+            ++entries;
+        EXPECT_EQ(entries, 2u) << "only the old picture and the error text";
+        fs::remove(Path(name));
+    }
+}
+
+// Out-of-range sizes are held to the dialog's ranges where the maze uses them: a wall of
+// 500 pixels is a wall of 100, and a screen still holds a maze.
+TEST_F(RenderTool, OutOfRangeWallThicknessStillGivesAMaze) {
+    WriteFile(Path("w.ini"), "[Vindelgang]\r\nVaegTykkelse=500\r\n");
+    const ToolRun run = RunTool("--seed 1 --stats --size 1024x768 --settings " + Path("w.ini") +
+                                " --out " + Path("w.ppm"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find(" cells=40 "), std::string::npos) << run.err;
 }
 
 // The figures line, its counts and sizes (its times vary from run to run).

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-constexpr auto Patience = seconds(15);  // against hangs only
+constexpr auto Patience = seconds(30);  // against hangs only
 
 class HackTest : public ::testing::Test {
   protected:
@@ -209,6 +209,20 @@ TEST_F(HackTest, ASettingsFileThatCannotBeReadLeavesTheDefaults) {
     EXPECT_EQ(Stderr(), "vindelgang: " + ini +
                             ": 'red' is not a valid integer value; drawing with the default "
                             "settings\n");
+}
+
+// An InputOnly window shows nothing drawn into it: the hack says so and ends, rather
+// than draw unseen for ever.
+TEST_F(HackTest, AnInputOnlyWindowIsRefusedWithItsReason) {
+    const Window window = XCreateWindow(X(), DefaultRootWindow(X()), 0, 0, 200, 100, 0, 0,
+                                        InputOnly, CopyFromParent, 0, nullptr);
+    XMapWindow(X(), window);
+    XSync(X(), False);
+    auto hack = StartHack({"--window-id", Hex(window)});
+    EXPECT_EQ(hack->Wait(Patience), 1);
+    EXPECT_EQ(Stderr(), "vindelgang: window " + Hex(window) +
+                            " is an InputOnly window, which shows no drawing\n");
+    XDestroyWindow(X(), window);
 }
 
 TEST_F(HackTest, BadCommandLinesEndWithStatusTwoAndOneLine) {

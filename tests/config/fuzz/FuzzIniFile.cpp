@@ -1,7 +1,7 @@
-// Any bytes as a settings file: parsing keeps every byte, reading never fails
-// but with the conversion error, and what is written reads back. The same bytes
-// also go through the program's own ReadSettings and WriteSettings on a real
-// file, which must agree with the reader in memory.
+// Any bytes as the user's settings file on a real file: the program's own
+// ReadSettings reads what the reader in memory reads, and what its WriteSettings
+// writes into the file reads back. The rules in memory are FuzzIniReader's, a far
+// faster target; this one is about the file: reading it, and replacing it.
 #include <unistd.h>
 
 #include <cstdint>
@@ -87,46 +87,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    vg::IniFile file(bytes);
-    Check(file.Bytes() == bytes);
-
     vg::TSettings read;
     bool readInFull = true;
     try {
-        vg::ReadSettingsFrom(file, read);
+        vg::ReadSettingsFrom(vg::IniFile(bytes), read);
     } catch (const vg::EConvertError&) {
-        // Reading stops at a bad colour; what was read so far is written below.
         readInFull = false;
     }
-    Check(read.Sprog.size() < vg::IniFile::ValueBufferSize);
 
     // The program's reader on the real file sees what the reader in memory saw.
     ReadThroughTheFile(bytes);
     Check(SameRecord(vg::Settings, read, true) && vg::Settings.Sprog == read.Sprog);
 
-    // Whatever the file held, the record the program's writer wrote into it reads back.
+    // Whatever the file held, the record the program's writer wrote into it reads back,
+    // and every other line is as the writer in memory leaves it.
     vg::WriteSettings();
     const std::string written = ReadFile(vg::SettingsWritePath());
+    vg::IniFile expected(bytes);
+    vg::WriteSettingsInto(expected, read);
+    Check(written == (expected.Modified() ? expected.Bytes() : std::string(bytes)));
     vg::TSettings back;
     vg::ReadSettingsFrom(vg::IniFile(written), back);
     Check(SameRecord(back, read, readInFull));
-
-    // A second identical write changes nothing (unless the text lost blanks or quotes).
-    vg::IniFile again(written);
-    vg::WriteSettingsInto(again, read);
-    Check(!again.Modified() || back.Sprog != read.Sprog);
-
-    // A write under other names: only that value changes for a reader.
-    static constexpr std::string_view kSections[] = {"Vindelgang", "vindelgang", "S", " Other "};
-    static constexpr std::string_view kKeys[] = {"PauseSek", "k", "Sprog", "two words"};
-    const std::string_view section = kSections[size % 4];
-    const std::string_view key = kKeys[(size / 4) % 4];
-    vg::IniFile edited(bytes);
-    const std::string before = edited.ReadString("Vindelgang", "Krumning", "none");
-    edited.WriteString(section, key, "v1");
-    const vg::IniFile reparsed(edited.Bytes());
-    Check(reparsed.ReadString(section, key, "d") == "v1");
-    Check(reparsed.Bytes() == edited.Bytes());
-    Check(reparsed.ReadString("Vindelgang", "Krumning", "none") == before);
     return 0;
 }

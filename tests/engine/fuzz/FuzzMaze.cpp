@@ -1,6 +1,8 @@
 // Any settings (every integer, every colour value) on a small area: whole images run
 // to the end within a bound on steps that a correct maze never reaches, each finished
-// maze is a spanning tree, and the drawing stays inside the canvas.
+// maze is a spanning tree, and the drawing stays inside the canvas. The area is at
+// most 24 pixels a side (up to 11 x 11 cells): every path of the engine shows on
+// mazes that small, and many thousands of them run each second.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr std::int32_t kMaxSide = 64;
+constexpr std::int32_t kMaxSide = 24;
 constexpr int kMaxImages = 2;
 
 void Check(bool condition, const char* what) {

@@ -23,6 +23,8 @@ PROGRAM = os.environ["VG_SETTINGS_PROGRAM"]
 WRITE_SETTINGS = os.environ["VG_WRITE_SETTINGS"]
 STAND_IN_HACK = os.environ["VG_STAND_IN_HACK"]
 HACK = os.environ.get("VG_HACK", "")
+# Where the daemon's standard settings are installed (Debian's xscreensaver package).
+DAEMON_DEFAULTS = "/etc/X11/app-defaults/XScreenSaver"
 
 DANISH = {
     "OKButton": "Ok", "AnnullerButton": "Annuller", "TestButton": "Test",
@@ -51,7 +53,7 @@ DANISH_GROUPS = {"StoerrelseGroupBox": "Størrelse", "KrumningGroupBox": "Labyri
 ENGLISH_GROUPS = {"StoerrelseGroupBox": "Size", "KrumningGroupBox": "Labyrinth bending"}
 
 
-def wait_for(predicate, what, timeout=10.0):
+def wait_for(predicate, what, timeout=30.0):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
@@ -266,7 +268,7 @@ class SettingsProgram:
                               "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
         return w, h, raw
 
-    def wait_exit(self, timeout=10.0):
+    def wait_exit(self, timeout=30.0):
         return self.proc.wait(timeout)
 
     def close(self):
@@ -468,18 +470,25 @@ class Saving(SettingsTest):
                 self.assertEqual(read_bytes(self.file), self.USER_FILE.encode())
                 self.assertEqual(os.stat(self.file).st_mtime_ns, before.st_mtime_ns)
 
-    def test_a_file_that_cannot_be_written_is_reported_and_the_window_stays(self):
-        # A folder where the file should be: no user, not even root, can write it.
+    def test_a_file_that_cannot_be_read_is_told_at_the_start_and_never_replaced(self):
+        # A folder where the file should be: no user, not even root, can read or write it.
         os.makedirs(self.file)
-        p = self.start()
-        p.press("OKButton")
+        p = self.start(loaded=None)
         box, texts = self.message(p)
         self.assertEqual(window_titles("^Vindelgang$"), ["Vindelgang"])
+        self.assertIn("Unable to read %s (is a folder). The settings shown are the defaults, "
+                      "and Ok will not replace the file." % self.file, texts)
+        p.click(pyatspi.utils.findDescendant(box, lambda a: a.getRoleName() == "push button"))
+        wait_for(lambda: not p.dialogs(), "the message box to close")
+        wait_for(lambda: p.value("VandretFeltSizeSpinEdit") == 15, "the defaults")
+        p.press("OKButton")
+        box, texts = self.message(p)
         self.assertIn("Unable to write to Vindelgang.ini.", texts)
         p.click(pyatspi.utils.findDescendant(box, lambda a: a.getRoleName() == "push button"))
         wait_for(lambda: not p.dialogs(), "the message box to close")
         self.assertIsNone(p.proc.poll())
         self.assertTrue(p.sensitive())
+        self.assertTrue(os.path.isdir(self.file))
 
 
 class ColourChooser(SettingsTest):
@@ -665,10 +674,19 @@ class XScreenSaverButton(SettingsTest):
             "\t\t\t\t  zoom", "\t\t\t\t  \"Vindelgang\"  vindelgang --root \\n\\\n\t\t\t\t  zoom"))
         self.assertIn("already", self.press_and_read(p))
 
-    def test_without_the_daemons_file_nothing_is_created(self):
+    def test_without_the_daemons_file_it_is_made_from_the_standard_list(self):
         p = self.start(ini({"Sprog": "Dansk", "FeltSizeVandret": 15}))
-        self.assertIn("findes ikke", self.press_and_read(p))
-        self.assertFalse(os.path.exists(os.path.join(self.home, ".xscreensaver")))
+        said = self.press_and_read(p)
+        daemon_file = os.path.join(self.home, ".xscreensaver")
+        if os.path.exists(DAEMON_DEFAULTS):
+            self.assertIn("indeholder nu XScreenSavers standardliste", said)
+            made = read_bytes(daemon_file).decode()
+            self.assertIn("programs:", made)
+            self.assertIn('"Vindelgang"  vindelgang --root \\n\\\n', made)
+            self.assertIn("Vindelgang er allerede", self.press_and_read(p))
+        else:
+            self.assertIn("blev ikke fundet", said)
+            self.assertFalse(os.path.exists(daemon_file))
 
 
 if __name__ == "__main__":

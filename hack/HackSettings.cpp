@@ -1,0 +1,36 @@
+#include "hack/HackSettings.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "config/SettingsFile.h"
+
+namespace vg {
+
+TSettings LoadHackSettings(const HackOptions& options, std::ostream& log) {
+    const std::filesystem::path path = options.SettingsFile.empty()
+                                           ? SettingsReadPath()
+                                           : std::filesystem::path(options.SettingsFile);
+    TSettings settings;
+    if (path.empty()) {
+        return settings;
+    }
+    std::error_code error;
+    const auto type = std::filesystem::symlink_status(path, error).type();
+    if (!options.SettingsFile.empty() && type == std::filesystem::file_type::not_found) {
+        log << "vindelgang: " << path.string()
+            << ": no such file; drawing with the default settings\n";
+        return settings;
+    }
+    try {
+        ReadSettingsChecked(path, settings);
+    } catch (const std::exception& failure) {
+        log << "vindelgang: " << path.string() << ": " << failure.what()
+            << "; drawing with the default settings\n";
+        settings = TSettings{};
+    }
+    return settings;
+}
+
+}  // namespace vg
