@@ -107,7 +107,11 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
     while (Continues(lines[last].Body) && last + 1 < lines.size()) {
         ++last;
     }
+    // The value, and where an entry ends: after line i when the value up to the end of
+    // that line ends with the separator "\n" or is still empty. A new line goes in there
+    // without splitting an entry, however many lines an entry is continued over.
     std::string value;
+    std::vector<bool> endsEntry(last + 1, false);
     for (std::size_t i = header; i <= last; ++i) {
         std::string_view body = lines[i].Body;
         if (i == header) {
@@ -117,6 +121,8 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
             body.remove_suffix(1);
         }
         value += body;
+        const std::string_view trimmed = TrimBlanks(value);
+        endsEntry[i] = trimmed.empty() || trimmed.ends_with("\\n");
     }
     if (ProgramsListHas(value, program)) {
         return {TProgramsEdit::AlreadyListed, std::string(fileText)};
@@ -130,24 +136,6 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
         offset += line.Body.size() + line.End.size();
     }
 
-    // Where an entry ends: after line i when the value up to the end of that line ends
-    // with the separator "\n" or is still empty. A new line goes in there without
-    // splitting an entry, however many lines an entry is continued over.
-    std::vector<bool> endsEntry(last + 1, false);
-    std::string upTo;
-    for (std::size_t i = header; i <= last; ++i) {
-        std::string_view body = lines[i].Body;
-        if (i == header) {
-            body.remove_prefix(body.find(':') + 1);
-        }
-        if (Continues(body)) {
-            body.remove_suffix(1);
-        }
-        upTo += body;
-        const std::string_view trimmed = TrimBlanks(upTo);
-        endsEntry[i] =
-            trimmed.empty() || (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "\\n");
-    }
     std::size_t after = last;  // none before the value's last line
     for (std::size_t i = header; i < last; ++i) {
         if (endsEntry[i]) {
@@ -186,11 +174,8 @@ TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view en
     } else {
         // No entry ends before the last line (a list on one line, or one entry over
         // several): the last line is continued into ours.
-        const std::string_view trimmed = TrimBlanks(value);
-        const bool open =
-            trimmed.empty() || (trimmed.size() >= 2 && trimmed.substr(trimmed.size() - 2) == "\\n");
         text.append(fileText.substr(0, starts[last] + lines[last].Body.size()));
-        text.append(open ? "\\" : " \\n\\");
+        text.append(endsEntry[last] ? "\\" : " \\n\\");
         text.append(lineEnd);
         text.append("\t\t");
         text.append(entry);
