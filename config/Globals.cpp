@@ -65,9 +65,17 @@ void ParseCommandLine(const std::vector<std::string>& params, WindowQueries& win
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
     std::vector<std::string> items;
     std::size_t i = 0;
-    while (true) {
+    const auto skipSeparators = [&] {
         while (i < commandLine.size() && IsSeparator(commandLine[i]))
             ++i;
+    };
+    while (true) {
+        // Pairs of quotes before an item are passed over, so "" never makes an empty item.
+        skipSeparators();
+        while (commandLine.substr(i, 2) == "\"\"") {
+            i += 2;
+            skipSeparators();
+        }
         if (i >= commandLine.size())
             break;
         std::string item;
@@ -80,6 +88,9 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
             }
             ++i;
         }
+        // Only a quote left open at the end can leave an item empty; it ends the list.
+        if (item.empty())
+            break;
         items.push_back(std::move(item));
     }
     if (!items.empty())

@@ -34,7 +34,8 @@ void ParseCommandLine(const std::vector<std::string>& params, WindowQueries& win
 // The program's parameters from its whole command line, split as the classic
 // ParamStr splits them: white space (any character up to and including the
 // space) separates, double quotes group and are removed, backslashes are
-// ordinary characters. The first item, the program name, is dropped.
+// ordinary characters, and pairs of quotes before an item are passed over (so ""
+// is no item). The first item, the program name, is dropped.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 }  // namespace vg

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto params = vg::SplitCommandLine(line);
     for (const std::string& p : params)
-        Check(p.find('"') == std::string::npos);
+        Check(!p.empty() && p.find('"') == std::string::npos);
 
     OddWindows windows;
     vg::ParseCommandLine(params, windows);
