@@ -116,7 +116,8 @@ void TApplication::ShowErrorText(const std::string& text) {
     if (owner == nullptr) {
         owner = handle_;
     }
-    MessageBoxW(owner, Utf8ToWide(text).c_str(), Utf8ToWide(title_).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, MessageTextToWide(text).c_str(), Utf8ToWide(title_).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 void TApplication::MakeToolWindow() {

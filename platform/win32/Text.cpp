@@ -15,6 +15,20 @@ std::wstring Utf8ToWide(std::string_view text) {
     return wide;
 }
 
+std::wstring MessageTextToWide(std::string_view text) {
+    if (text.empty()) {
+        return {};
+    }
+    const int size = static_cast<int>(text.size());
+    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0) > 0) {
+        return Utf8ToWide(text);
+    }
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), length);
+    return wide;
+}
+
 std::string WideToUtf8(std::wstring_view text) {
     if (text.empty()) {
         return {};

@@ -468,6 +468,7 @@ struct BadSettingsCase {
     const char* userFile;     // nullptr: none
     const char* windowsFile;  // nullptr: none
     const wchar_t* message;   // nullptr: no message box expected
+    unsigned codePage = 0;    // the ANSI code page the message needs, 0: any
 };
 
 class BadSettingsTest : public FullScreenTest,
@@ -475,6 +476,9 @@ class BadSettingsTest : public FullScreenTest,
 
 TEST_P(BadSettingsTest, ReportsOrNot) {
     const BadSettingsCase& c = GetParam();
+    if (c.codePage != 0 && GetACP() != c.codePage) {
+        GTEST_SKIP() << "the message needs the ANSI code page " << c.codePage;
+    }
     if (c.windowsFile) {
         WriteTextFile(WindowsSettingsPath(), c.windowsFile);
     }
@@ -506,6 +510,16 @@ const BadSettingsCase BadSettingsCases[] = {
      L"'' is not a valid integer value."},
     {"RedInWindowsFileOnly", nullptr, "[Vindelgang]\r\nBaggrundsfarve=red\r\n",
      L"'red' is not a valid integer value."},
+    // A value's bytes as an earlier version or an older editor saved them (Windows-1252),
+    // and as today's editors save them (UTF-8): the message quotes the same letters.
+    {"AnsiLetterInTheColour",
+     "[Vindelgang]\r\nBaggrundsfarve=r\xF8"
+     "d\r\n",
+     nullptr, L"'r\u00F8d' is not a valid integer value.", 1252},
+    {"Utf8LetterInTheColour",
+     "[Vindelgang]\r\nBaggrundsfarve=r\xC3\xB8"
+     "d\r\n",
+     nullptr, L"'r\u00F8d' is not a valid integer value."},
     {"UserFileHidesWindowsFile", "[Vindelgang]\r\nBaggrundsfarve=clNavy\r\n",
      "[Vindelgang]\r\nBaggrundsfarve=red\r\n", nullptr},
 };
