@@ -20,6 +20,7 @@
 #include "config/Globals.h"
 #include "config/IniFile.h"
 #include "config/SettingsFile.h"
+#include "config/ShownText.h"
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
 #include "setup/ControlLayout.h"
@@ -686,10 +687,11 @@ void TSettingsWindow::Guarded(const std::function<void()>& handler) {
     }
 }
 
+// A message may quote the settings file, whose bytes need not be UTF-8; GTK shows only UTF-8.
 void TSettingsWindow::ReportError(const std::string& text) {
     GtkWidget* box =
         gtk_message_dialog_new(closed_ ? nullptr : GTK_WINDOW(window_), GTK_DIALOG_MODAL,
-                               GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", text.c_str());
+                               GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", ShownAsUtf8(text).c_str());
     gtk_window_set_title(GTK_WINDOW(box), "Vindelgang");
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
@@ -697,7 +699,7 @@ void TSettingsWindow::ReportError(const std::string& text) {
 
 void TSettingsWindow::ReportInfo(const std::string& text) {
     GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(window_), GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
-                                            GTK_BUTTONS_OK, "%s", text.c_str());
+                                            GTK_BUTTONS_OK, "%s", ShownAsUtf8(text).c_str());
     gtk_window_set_title(GTK_WINDOW(box), "Vindelgang");
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);

@@ -401,6 +401,20 @@ class ShowsTheFile(SettingsTest):
         self.assertEqual(p.value("VandretFeltSizeSpinEdit"), 10)
         self.expect_captions(p, DANISH, DANISH_TABS, DANISH_GROUPS)
 
+    def test_a_bad_colour_is_quoted_with_its_letters_in_either_code_page(self):
+        # As a file brought over from Windows holds it (Windows-1252), and as today's
+        # editors write it (UTF-8).
+        for colour in (b"r\xf8d", b"r\xc3\xb8d"):
+            with self.subTest(colour=colour):
+                p = self.start(b"[Vindelgang]\r\nBaggrundsfarve=" + colour + b"\r\n",
+                               loaded=None)
+                box, texts = self.message(p)
+                self.assertIn("'r\u00f8d' is not a valid integer value.", texts)
+                p.click(pyatspi.utils.findDescendant(
+                    box, lambda a: a.getRoleName() == "push button"))
+                wait_for(lambda: not p.dialogs(), "the message box to close")
+                p.close()
+
     def test_without_xdg_config_home_the_file_in_the_home_folder_is_read(self):
         del self.env["XDG_CONFIG_HOME"]
         self.file = os.path.join(self.home, ".config", "vindelgang", "Vindelgang.ini")
