@@ -19,6 +19,7 @@
 #include "config/Globals.h"
 #include "config/IniFile.h"
 #include "config/SettingsFile.h"
+#include "config/ShownText.h"
 #include "engine/Labyrint.h"
 #include "mazerun/MazeRunSet.h"
 #include "mazerun/MonitorLayout.h"
@@ -213,7 +214,7 @@ const char* Guarded(F&& handler) {
         handler();
         return Hand("");
     } catch (const std::exception& error) {
-        return Hand(error.what());
+        return Hand(ShownAsUtf8(error.what()));
     }
 }
 
@@ -471,7 +472,7 @@ EMSCRIPTEN_KEEPALIVE int vg_run_create(int width, int height, std::uint32_t seed
         auto* run = new PageRun(SettingsFromText(settingsText), width, height, seed, depth);
         return Handle(run);
     } catch (const std::exception& error) {
-        lastError = error.what();
+        lastError = ShownAsUtf8(error.what());
         return 0;
     }
 }
@@ -517,7 +518,7 @@ EMSCRIPTEN_KEEPALIVE int vg_link_start(const char* fragment, int screenWidth, in
         auto* picture = new LinkPicture(options, width, height, options.Seed.value_or(seedIfNone));
         return Handle(picture);
     } catch (const std::exception& error) {
-        lastError = error.what();
+        lastError = ShownAsUtf8(error.what());
         return 0;
     }
 }

@@ -20,8 +20,14 @@
   let tables = null;   // the dialog's tables
   const el = (id) => document.getElementById(id);
 
-  // ---- Texts across the boundary. Captions are UTF-8; a settings file's text is bytes
-  // in the file's own code page, kept here one character a byte.
+  // ---- Texts across the boundary. Captions and messages are UTF-8 (a message quoting
+  // a settings file's bytes that are no UTF-8 reads them as Windows-1252, as the
+  // desktop's settings programs show them); a settings file's text is bytes in the
+  // file's own code page, kept here one character a byte.
+
+  function messageAt(pointer) {
+    return M.UTF8ToString(pointer);
+  }
 
   function bytesAt(pointer) {
     const heap = M.HEAPU8;
@@ -372,7 +378,7 @@
           picker.setAttribute("aria-hidden", "true");
           picker.id = domId(c) + "-picker";
           picker.addEventListener("change", () => {
-            report(bytesAt(M._vg_dialog_colour_chosen(c.id, rgbOf(picker.value))));
+            report(messageAt(M._vg_dialog_colour_chosen(c.id, rgbOf(picker.value))));
             followPreview();
           });
           colourInputs[c.id] = picker;
@@ -393,7 +399,7 @@
         captions[c.id] = text;
         nodes[c.id] = box;
         box.addEventListener("change", () => {
-          report(bytesAt(M._vg_dialog_click(c.id)));
+          report(messageAt(M._vg_dialog_click(c.id)));
           followPreview();
         });
         return label;
@@ -633,7 +639,7 @@
 
   function openDialog(fileText) {
     resetControls();
-    const error = withBytes(fileText, (text) => bytesAt(M._vg_dialog_open(text)));
+    const error = withBytes(fileText, (text) => messageAt(M._vg_dialog_open(text)));
     applyPageLanguage();
     report(error);
     restartPreview();
@@ -656,7 +662,7 @@
     }
     if (c.name === "OKButton") closeStatus = "Saved";
     if (c.name === "AnnullerButton") closeStatus = "Discarded";
-    report(bytesAt(M._vg_dialog_click(c.id)));
+    report(messageAt(M._vg_dialog_click(c.id)));
   }
 
   // Enter presses the default button, Esc the cancel button, as in the desktop dialog.
@@ -824,7 +830,7 @@
 
   function startSaver(settingsText, test) {
     if (saver.active) return;
-    const error = withBytes(settingsText, (text) => bytesAt(M._vg_check_settings(text)));
+    const error = withBytes(settingsText, (text) => messageAt(M._vg_check_settings(text)));
     if (error) {
       report(error);
       return;
@@ -963,7 +969,7 @@
     const handle = withUtf8(fragment, (text) => M._vg_link_start(
       text, Math.round(screen.width * ratio), Math.round(screen.height * ratio), randomSeed()));
     if (!handle) {
-      const error = bytesAt(M._vg_last_error());
+      const error = messageAt(M._vg_last_error());
       canvas.dataset.error = error;
       report(error);
       return;

@@ -105,6 +105,17 @@ test("Open reads a file by the saver's rules and OK keeps the lines it does not 
   expect(stored).toContain("\r\nBaggrundsfarve=clRed\r\n");
 });
 
+test("Open quotes a colour's letters whether the file is Windows-1252 or UTF-8", async ({ page }) => {
+  await openPage(page);
+  // The bytes as a file from Windows holds them, and as today's editors write them.
+  for (const colour of ["r\xf8d", "r\xc3\xb8d"]) {
+    await openFile(page, "[Vindelgang]\r\nBaggrundsfarve=" + colour + "\r\n");
+    await expect(page.locator("#message-text")).toHaveText("'r\u00f8d' is not a valid integer value.");
+    await page.locator("#message-ok").click();
+    await expect(page.locator("#message")).toBeHidden();
+  }
+});
+
 test("Open reports a colour that is no colour with the desktop's message", async ({ page }) => {
   await openPage(page);
   await openFile(page, "[Vindelgang]\r\nSprog=English\r\nPauseSek=20\r\nBaggrundsfarve=red\r\nFeltSizeVandret=4\r\n");
