@@ -47,11 +47,12 @@ inline bool ReplaceFileContents(const std::filesystem::path& path, std::string_v
     return ReplaceFileContents(path, bytes, {}) == TReplace::Replaced;
 }
 
-// Temporaries outside Windows are named "<fileName>.<host>.<random>.tmp": the
-// host's name (letters, digits, "-" and "_" only, at most 64 of them) and 16
-// lower-case hexadecimal digits, so that no other writer, on this machine or
-// another sharing the folder, makes the same name. While a writer writes its
-// temporary it holds a lock on it; an unlocked one is a leftover.
+// Temporaries are named "<fileName>.<host>.<random>.tmp": the host's name
+// (letters, digits, "-" and "_" only, at most 64 of them) and 16 lower-case
+// hexadecimal digits, so that no other writer, on this machine or another sharing
+// the folder, makes the same name. From its creation to its rename a writer holds
+// its temporary locked (on Windows: open without sharing its deletion); an unlocked
+// one is a leftover.
 std::string TemporaryFileName(std::string_view fileName, std::string_view host,
                               std::uint64_t random);
 // Whether `candidate` is such a temporary of `fileName`.

@@ -106,5 +106,47 @@ TEST(SettingsWriteKill, FileIsAlwaysTheOldOrTheNewText) {
     std::printf("write-kill: %d of %d kills left a temporary file behind\n", leftovers, Rounds);
 }
 
+// Two writers saving at the same moment, as two settings dialogs' OK may: neither loses its
+// temporary file to the other's clean-up of leftovers, so every save succeeds, and the file
+// is one whole text at the end with nothing left beside it.
+TEST(SettingsWriteKill, TwoWritersAtOnceBothSaveEveryTime) {
+    const std::filesystem::path folder = TestProgramFolder() / L"two-writers";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / L"scratch");
+    const std::filesystem::path file = folder / L"Vindelgang.ini";
+    const std::string texts[2] = {WrittenText(WriterRecord(0), folder / L"scratch" / L"a.ini"),
+                                  WrittenText(WriterRecord(1), folder / L"scratch" / L"b.ini")};
+    std::filesystem::remove_all(folder / L"scratch");
+
+    const std::wstring writer = (TestProgramFolder() / L"vindelgang-settings-writer.exe").wstring();
+    const std::wstring noEvent = L"VindelgangNoEvent" + std::to_wstring(GetCurrentProcessId());
+    PROCESS_INFORMATION children[2]{};
+    for (int i = 0; i < 2; ++i) {
+        // The second starts from the other record, so the two mostly change the file.
+        std::wstring commandLine = L"\"" + writer + L"\" \"" + file.wstring() + L"\" " + noEvent +
+                                   L" 400 " + std::to_wstring(i);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   nullptr, &startup, &children[i]))
+            << "cannot start " << Utf8(writer);
+        CloseHandle(children[i].hThread);
+    }
+    for (const PROCESS_INFORMATION& child : children) {
+        EXPECT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0)
+            << "a writer did not finish";
+        DWORD status = 99;
+        GetExitCodeProcess(child.hProcess, &status);
+        EXPECT_EQ(status, 0u) << "a writer's save failed (its message is on standard error)";
+        CloseHandle(child.hProcess);
+    }
+    const auto text = ReadFileBytes(file.wstring());
+    ASSERT_TRUE(text) << "the settings file is gone";
+    EXPECT_TRUE(*text == texts[0] || *text == texts[1]) << "the file holds:\n" << *text;
+    const auto others = OtherFiles(folder);
+    EXPECT_TRUE(others.empty()) << "left beside the file: " << Utf8(others.front());
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace vg::test
