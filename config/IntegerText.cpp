@@ -6,16 +6,6 @@ namespace vg {
 
 namespace {
 
-int HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Hex digits only, at least one, value within 32 bits (leading zeros are free).
 std::optional<std::int32_t> ParseHexDigits(std::string_view digits) {
     if (digits.empty())
@@ -51,6 +41,16 @@ std::optional<std::int32_t> ParseDecimalDigits(std::string_view digits, bool neg
 }
 
 }  // namespace
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 std::optional<std::int32_t> ParseIntegerText(std::string_view text) {
     std::size_t i = 0;

@@ -13,6 +13,9 @@ namespace vg {
 // $FFFFFFFF taken as two's complement. Nothing may follow the digits.
 std::optional<std::int32_t> ParseIntegerText(std::string_view text);
 
+// The value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitValue(char c);
+
 // ParseIntegerText or EConvertError naming the text.
 std::int32_t StrToInt(std::string_view text);
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "config/IniFile.h"
+#include "config/IntegerText.h"
 #include "config/SettingsFile.h"
 
 namespace vg {
@@ -40,16 +41,6 @@ std::int64_t Number(std::string_view name, std::string_view text, std::int64_t m
     return value;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Lines of a settings file cannot hold a line end, and a name cannot open a section.
 void CheckKey(const std::string& name, const std::string& value) {
     const auto hasLineEnd = [](const std::string& s) {
@@ -67,9 +58,10 @@ std::string PercentDecode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-            HexDigit(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+        if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+            HexDigitValue(text[i + 2]) >= 0) {
+            out.push_back(
+                static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2])));
             i += 2;
         } else {
             out.push_back(text[i]);
