@@ -7,38 +7,17 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 #include "config/Errors.h"
 #include "config/IniFile.h"
 #include "config/SettingRanges.h"
 #include "config/SettingsFile.h"
+#include "tests/config/fuzz/SettingsRecords.h"
 
 namespace {
 
-// The fields that WriteSettings writes. Sprog is left out: quotes and blanks around a
-// text legitimately change on a round trip.
-auto WrittenFields(const vg::TSettings& s) {
-    return std::tie(s.PauseSek, s.PauseMin, s.Baggrundsfarve, s.BeholdForrige, s.FeltSizeVandret,
-                    s.FeltSizeLodret, s.VaegTykkelse, s.BaggrundFelt, s.BaggrundVaeg,
-                    s.ForgrundFelt, s.ForgrundVaeg, s.LoesFarve, s.TegnLabyrintBaggrund,
-                    s.Hastighed, s.MultiFarver, s.VisFarverNotGraa, s.SammenhaengendeFarver,
-                    s.LoesLabyrint, s.FarveStep, s.Krumning, s.Skaerme);
-}
-
-// Read but never written: a file keeps their lines, so a record read in full and
-// written reads them back as well. A read stopped by a bad colour before them has
-// not seen those lines, and the lines are still there for the next reader.
-bool SameRecord(const vg::TSettings& a, const vg::TSettings& b, bool readInFull) {
-    return WrittenFields(a) == WrittenFields(b) &&
-           (!readInFull || (a.MonitorTurnOffPrevent == b.MonitorTurnOffPrevent &&
-                            a.MonitorTurnOffExit == b.MonitorTurnOffExit));
-}
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
+using vg::fuzz::Check;
+using vg::fuzz::SameRecord;
 
 }  // namespace
 
