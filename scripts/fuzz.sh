@@ -7,8 +7,8 @@
 #
 # Targets: FuzzIniReader (the settings file's rules, in memory), FuzzIniFile (the
 # settings file on disk through ReadSettings and WriteSettings), FuzzCommandLine (the
-# command line), FuzzMaze (any settings, whole images on small areas). Default: all
-# four, one after another, 10,000,000 executions each;
+# command line), FuzzMaze (any settings, whole images on small areas), FuzzLink (the
+# browser page's links). Default: all five, one after another, 10,000,000 executions each;
 # --max-time ends each run after that many seconds even when it has not done N.
 # Inputs that libFuzzer finds interesting go to build/fuzz/corpus/TARGET (the committed
 # seeds stay as they are); a finding is saved as build/fuzz/findings/TARGET-* and the
@@ -31,7 +31,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(FuzzIniReader FuzzIniFile FuzzCommandLine FuzzMaze)
+[ ${#targets[@]} -gt 0 ] || targets=(FuzzIniReader FuzzIniFile FuzzCommandLine FuzzMaze FuzzLink)
 
 # Where each target's program and committed seed corpus are.
 declare -A program=(
@@ -39,6 +39,7 @@ declare -A program=(
     [FuzzIniFile]=tests/config/FuzzIniFile
     [FuzzCommandLine]=tests/config/FuzzCommandLine
     [FuzzMaze]=tests/engine/FuzzMaze
+    [FuzzLink]=tests/web/FuzzLink
 )
 # The longest input: a settings value longer than the reader's 2048-character buffer fits.
 declare -A max_len=(
@@ -46,12 +47,14 @@ declare -A max_len=(
     [FuzzIniFile]=2100
     [FuzzCommandLine]=512
     [FuzzMaze]=256
+    [FuzzLink]=1024
 )
 declare -A seeds=(
     [FuzzIniReader]=tests/config/fuzz/corpus/FuzzIniFile
     [FuzzIniFile]=tests/config/fuzz/corpus/FuzzIniFile
     [FuzzCommandLine]=tests/config/fuzz/corpus/FuzzCommandLine
     [FuzzMaze]=tests/engine/fuzz/corpus/FuzzMaze
+    [FuzzLink]=tests/web/fuzz/corpus/FuzzLink
 )
 for t in "${targets[@]}"; do
     [ -n "${program[$t]:-}" ] || { echo "fuzz.sh: unknown target $t" >&2; exit 2; }

@@ -26,6 +26,24 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
+// A decoded value as a message quotes it: control characters (a line end among them)
+// encoded again, so that the message stays one line.
+std::string Quoted(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out.push_back('%');
+            out.push_back(hex[u >> 4]);
+            out.push_back(hex[u & 15]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 // Decimal digits only, within min..max.
 std::int64_t Number(std::string_view name, std::string_view text, std::int64_t min,
                     std::int64_t max) {
@@ -34,7 +52,7 @@ std::int64_t Number(std::string_view name, std::string_view text, std::int64_t m
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     const bool digits = !text.empty() && text.front() >= '0' && text.front() <= '9';
     if (!digits || error != std::errc() || stop != end || value < min || value > max) {
-        throw LinkError(std::string(name) + ": '" + std::string(text) +
+        throw LinkError(std::string(name) + ": '" + Quoted(text) +
                         "' is not a whole number between " + std::to_string(min) + " and " +
                         std::to_string(max));
     }
@@ -112,14 +130,14 @@ LinkOptions ParseLink(std::string_view fragment) {
         } else if (name == "size") {
             const std::size_t x = value.find_first_of("xX");
             if (x == std::string::npos) {
-                throw LinkError("size: '" + value + "' is not WIDTHxHEIGHT, e.g. 1024x768");
+                throw LinkError("size: '" + Quoted(value) + "' is not WIDTHxHEIGHT, e.g. 1024x768");
             }
             const auto width = static_cast<std::int32_t>(
                 Number(name, std::string_view(value).substr(0, x), 1, MaxLinkSide));
             const auto height = static_cast<std::int32_t>(
                 Number(name, std::string_view(value).substr(x + 1), 1, MaxLinkSide));
             if (static_cast<std::int64_t>(width) * height > MaxLinkPixels) {
-                throw LinkError("size: '" + value + "' has more than " +
+                throw LinkError("size: '" + Quoted(value) + "' has more than " +
                                 std::to_string(MaxLinkPixels) + " pixels");
             }
             options.Width = width;

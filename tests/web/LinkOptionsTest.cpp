@@ -55,6 +55,9 @@ TEST(LinkOptions, RejectsWhatCannotBeDrawnNamingIt) {
         {"seed=+5", "seed: '+5' is not a whole number between 0 and 4294967295"},
         {"seed=5 ", "seed: '5 ' is not a whole number between 0 and 4294967295"},
         {"seed=1&size=640", "size: '640' is not WIDTHxHEIGHT, e.g. 1024x768"},
+        // A decoded line end is quoted encoded again: the message stays one line.
+        {"seed=%0A", "seed: '%0A' is not a whole number between 0 and 4294967295"},
+        {"seed=1&size=6%0D%0A4", "size: '6%0D%0A4' is not WIDTHxHEIGHT, e.g. 1024x768"},
         {"seed=1&size=0x5", "size: '0' is not a whole number between 1 and 16384"},
         {"seed=1&size=16385x1", "size: '16385' is not a whole number between 1 and 16384"},
         {"seed=1&size=10000x10000", "size: '10000x10000' has more than 67108864 pixels"},
