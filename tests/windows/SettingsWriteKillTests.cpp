@@ -43,17 +43,54 @@ std::vector<std::wstring> OtherFiles(const std::filesystem::path& folder) {
     return others;
 }
 
-TEST(SettingsWriteKill, FileIsAlwaysTheOldOrTheNewText) {
-    const std::filesystem::path folder = TestProgramFolder() / L"write-kill";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / L"scratch");
-    const std::filesystem::path file = folder / L"Vindelgang.ini";
-    const std::string texts[2] = {WrittenText(WriterRecord(0), folder / L"scratch" / L"a.ini"),
-                                  WrittenText(WriterRecord(1), folder / L"scratch" / L"b.ini")};
-    std::filesystem::remove_all(folder / L"scratch");
-    ASSERT_NE(texts[0], texts[1]);
+// A folder of the test's own for the settings file, and the two texts that the writer child
+// alternates between; the folder goes with it.
+struct WriterFolder {
+    explicit WriterFolder(const wchar_t* name)
+        : folder(TestProgramFolder() / name), file(folder / L"Vindelgang.ini") {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / L"scratch");
+        texts[0] = WrittenText(WriterRecord(0), folder / L"scratch" / L"a.ini");
+        texts[1] = WrittenText(WriterRecord(1), folder / L"scratch" / L"b.ini");
+        std::filesystem::remove_all(folder / L"scratch");
+    }
+    ~WriterFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    WriterFolder(const WriterFolder&) = delete;
+    WriterFolder& operator=(const WriterFolder&) = delete;
 
+    bool HoldsOneOfTheTexts(const std::string& text) const {
+        return text == texts[0] || text == texts[1];
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path file;
+    std::string texts[2];
+};
+
+// Starts the writer child on `file` with the rest of its arguments; its process handle, or
+// nullptr when it cannot be started.
+HANDLE StartWriter(const std::filesystem::path& file, const std::wstring& arguments) {
     const std::wstring writer = (TestProgramFolder() / L"vindelgang-settings-writer.exe").wstring();
+    std::wstring commandLine = L"\"" + writer + L"\" \"" + file.wstring() + L"\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &child)) {
+        return nullptr;
+    }
+    CloseHandle(child.hThread);
+    return child.hProcess;
+}
+
+TEST(SettingsWriteKill, FileIsAlwaysTheOldOrTheNewText) {
+    const WriterFolder w(L"write-kill");
+    const std::filesystem::path& file = w.file;
+    ASSERT_NE(w.texts[0], w.texts[1]);
+
     const std::wstring eventName =
         L"VindelgangWriterReady" + std::to_wstring(GetCurrentProcessId());
     HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
@@ -65,42 +102,35 @@ TEST(SettingsWriteKill, FileIsAlwaysTheOldOrTheNewText) {
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ResetEvent(ready);
-        std::wstring commandLine = L"\"" + writer + L"\" \"" + file.wstring() + L"\" " + eventName;
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION child{};
-        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   nullptr, &startup, &child))
-            << "cannot start " << Utf8(writer);
-        CloseHandle(child.hThread);
+        HANDLE child = StartWriter(file, eventName);
+        ASSERT_NE(child, nullptr) << "cannot start the writer";
         const DWORD waited = WaitForSingleObject(ready, 15000);
         Sleep(static_cast<DWORD>(delay(random)));
-        TerminateProcess(child.hProcess, 9);
-        WaitForSingleObject(child.hProcess, 5000);
-        CloseHandle(child.hProcess);
+        TerminateProcess(child, 9);
+        WaitForSingleObject(child, 5000);
+        CloseHandle(child);
         ASSERT_EQ(waited, WAIT_OBJECT_0) << "the writer never finished its first write";
 
         const auto text = ReadFileBytes(file.wstring());
         ASSERT_TRUE(text) << "the settings file is gone";
-        ASSERT_TRUE(*text == texts[0] || *text == texts[1]) << "the file holds:\n" << *text;
+        ASSERT_TRUE(w.HoldsOneOfTheTexts(*text)) << "the file holds:\n" << *text;
         // What the killed write left is no settings file: reading gives the file's record.
         TSettings read;
         ReadSettingsFrom(file, read);
-        EXPECT_EQ(read.PauseSek, *text == texts[0] ? 10 : 33);
-        if (!OtherFiles(folder).empty()) {
+        EXPECT_EQ(read.PauseSek, *text == w.texts[0] ? 10 : 33);
+        if (!OtherFiles(w.folder).empty()) {
             ++leftovers;
         }
 
         // The next write, by this program, removes the leftovers. It writes the other record:
         // a write that would change nothing leaves the file alone.
-        const int next = *text == texts[0] ? 1 : 0;
+        const int next = *text == w.texts[0] ? 1 : 0;
         WriteSettingsTo(file, WriterRecord(next));
-        ASSERT_EQ(ReadFileBytes(file.wstring()), texts[next]);
-        const auto others = OtherFiles(folder);
+        ASSERT_EQ(ReadFileBytes(file.wstring()), w.texts[next]);
+        const auto others = OtherFiles(w.folder);
         ASSERT_TRUE(others.empty()) << "left after the next write: " << Utf8(others.front());
     }
     CloseHandle(ready);
-    std::filesystem::remove_all(folder);
     // How often a kill came in the middle of a write (the test is only worth something if some
     // did): printed for the record, not checked, since it depends on the machine's speed.
     std::printf("write-kill: %d of %d kills left a temporary file behind\n", leftovers, Rounds);
@@ -110,42 +140,26 @@ TEST(SettingsWriteKill, FileIsAlwaysTheOldOrTheNewText) {
 // temporary file to the other's clean-up of leftovers, so every save succeeds, and the file
 // is one whole text at the end with nothing left beside it.
 TEST(SettingsWriteKill, TwoWritersAtOnceBothSaveEveryTime) {
-    const std::filesystem::path folder = TestProgramFolder() / L"two-writers";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / L"scratch");
-    const std::filesystem::path file = folder / L"Vindelgang.ini";
-    const std::string texts[2] = {WrittenText(WriterRecord(0), folder / L"scratch" / L"a.ini"),
-                                  WrittenText(WriterRecord(1), folder / L"scratch" / L"b.ini")};
-    std::filesystem::remove_all(folder / L"scratch");
-
-    const std::wstring writer = (TestProgramFolder() / L"vindelgang-settings-writer.exe").wstring();
+    const WriterFolder w(L"two-writers");
     const std::wstring noEvent = L"VindelgangNoEvent" + std::to_wstring(GetCurrentProcessId());
-    PROCESS_INFORMATION children[2]{};
+    HANDLE children[2] = {};
     for (int i = 0; i < 2; ++i) {
         // The second starts from the other record, so the two mostly change the file.
-        std::wstring commandLine = L"\"" + writer + L"\" \"" + file.wstring() + L"\" " + noEvent +
-                                   L" 400 " + std::to_wstring(i);
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   nullptr, &startup, &children[i]))
-            << "cannot start " << Utf8(writer);
-        CloseHandle(children[i].hThread);
+        children[i] = StartWriter(w.file, noEvent + L" 400 " + std::to_wstring(i));
+        ASSERT_NE(children[i], nullptr) << "cannot start the writer";
     }
-    for (const PROCESS_INFORMATION& child : children) {
-        EXPECT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0)
-            << "a writer did not finish";
+    for (HANDLE child : children) {
+        EXPECT_EQ(WaitForSingleObject(child, 120000), WAIT_OBJECT_0) << "a writer did not finish";
         DWORD status = 99;
-        GetExitCodeProcess(child.hProcess, &status);
+        GetExitCodeProcess(child, &status);
         EXPECT_EQ(status, 0u) << "a writer's save failed (its message is on standard error)";
-        CloseHandle(child.hProcess);
+        CloseHandle(child);
     }
-    const auto text = ReadFileBytes(file.wstring());
+    const auto text = ReadFileBytes(w.file.wstring());
     ASSERT_TRUE(text) << "the settings file is gone";
-    EXPECT_TRUE(*text == texts[0] || *text == texts[1]) << "the file holds:\n" << *text;
-    const auto others = OtherFiles(folder);
+    EXPECT_TRUE(w.HoldsOneOfTheTexts(*text)) << "the file holds:\n" << *text;
+    const auto others = OtherFiles(w.folder);
     EXPECT_TRUE(others.empty()) << "left beside the file: " << Utf8(others.front());
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
