@@ -9,7 +9,7 @@ const port = Number(process.env.VG_WEB_TEST_PORT || 8651);
 
 module.exports = defineConfig({
   testDir: __dirname,
-  testMatch: "*.spec.js",
+  testMatch: "*.test.js",
   // A busy 2-core machine: one browser at a time, and generous waits. No test measures time.
   workers: 1,
   fullyParallel: false,
