@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -25,16 +24,17 @@ namespace {
 // moment it reads or replaces it, before it fails.
 constexpr ULONGLONG kWaitForOthersMs = 5000;
 
+// The computer's name in ASCII ("_" for anything beyond); TemporaryFileName keeps
+// only its letters, digits, "-" and "_".
 std::string ComputerName() {
     wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
     DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
     if (!::GetComputerNameW(name, &length))
         return {};
-    // Only letters, digits, "-" and "_" stay in the temporary's name.
-    std::string ascii;
+    std::string narrow;
     for (DWORD i = 0; i < length; ++i)
-        ascii += name[i] < 0x80 ? static_cast<char>(name[i]) : '_';
-    return ascii;
+        narrow += name[i] < 0x80 ? static_cast<char>(name[i]) : '_';
+    return narrow;
 }
 
 std::uint64_t RandomPart() {
@@ -42,15 +42,25 @@ std::uint64_t RandomPart() {
     return (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 
-// The name as bytes when it is all ASCII, as the names of temporaries are.
-std::optional<std::string> AsciiOnly(std::wstring_view name) {
-    std::string ascii;
-    for (const wchar_t c : name) {
+// A temporary beside `path`: its name, in whatever letters, then ".<host>.<random>.tmp".
+std::filesystem::path NewTemporaryFor(const std::filesystem::path& path) {
+    const std::string ending = TemporaryFileName("", ComputerName(), RandomPart());
+    std::filesystem::path temp = path;
+    temp += std::wstring(ending.begin(), ending.end());
+    return temp;
+}
+
+// Whether `candidate` is such a temporary of the file named `fileName`.
+bool IsTemporaryOf(std::wstring_view fileName, std::wstring_view candidate) {
+    if (!candidate.starts_with(fileName))
+        return false;
+    std::string ending;
+    for (const wchar_t c : candidate.substr(fileName.size())) {
         if (c >= 0x80)
-            return std::nullopt;
-        ascii += static_cast<char>(c);
+            return false;
+        ending += static_cast<char>(c);
     }
-    return ascii;
+    return IsTemporaryFileName("", ending);
 }
 
 // "<file>.<process id>.tmp": the temporaries of earlier versions.
@@ -68,7 +78,6 @@ bool IsEarlierTemporaryName(const std::wstring& fileName, const std::wstring& ca
 // still has open is kept: it was opened without sharing its deletion, so the delete fails.
 void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
     const std::wstring fileName = path.filename().wstring();
-    const auto asciiFileName = AsciiOnly(fileName);
     std::filesystem::path pattern = path;
     pattern += L".*.tmp";
     WIN32_FIND_DATAW found{};
@@ -77,9 +86,8 @@ void RemoveLeftoverTemporaries(const std::filesystem::path& path) {
         return;
     do {
         const std::wstring name = found.cFileName;
-        const auto asciiName = AsciiOnly(name);
-        const bool temporary = IsEarlierTemporaryName(fileName, name) ||
-                               (asciiName && IsTemporaryFileName(*asciiFileName, *asciiName));
+        const bool temporary =
+            IsEarlierTemporaryName(fileName, name) || IsTemporaryOf(fileName, name);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && temporary)
             ::DeleteFileW((path.parent_path() / name).c_str());
     } while (::FindNextFileW(search, &found));
@@ -203,10 +211,8 @@ TReplace ReplaceFileContents(const std::filesystem::path& path, std::string_view
     // access lets the handle rename the file and delete it again; others may only read
     // it, so nobody deletes it, and a reader of the file it has become can open it.
     HANDLE file = INVALID_HANDLE_VALUE;
-    const std::string fileName = AsciiOnly(path.filename().wstring()).value_or("settings");
     for (int attempt = 0; attempt < 4 && file == INVALID_HANDLE_VALUE; ++attempt) {
-        const std::filesystem::path temp =
-            path.parent_path() / TemporaryFileName(fileName, ComputerName(), RandomPart());
+        const std::filesystem::path temp = NewTemporaryFor(path);
         file = ::CreateFileW(temp.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)

@@ -26,14 +26,14 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
-// A decoded value as a message quotes it: control characters (a line end among them)
-// encoded again, so that the message stays one line.
-std::string Quoted(std::string_view text) {
+// The text with every byte for which `encode` is true written as "%XX".
+template <typename Predicate>
+std::string EncodeWhere(std::string_view text, Predicate encode) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
+        if (encode(u)) {
             out.push_back('%');
             out.push_back(hex[u >> 4]);
             out.push_back(hex[u & 15]);
@@ -42,6 +42,12 @@ std::string Quoted(std::string_view text) {
         }
     }
     return out;
+}
+
+// A decoded value as a message quotes it: control characters (a line end among them)
+// encoded again, so that the message stays one line.
+std::string Quoted(std::string_view text) {
+    return EncodeWhere(text, [](unsigned char u) { return u < 0x20 || u == 0x7F; });
 }
 
 // Decimal digits only, within min..max.
@@ -89,22 +95,12 @@ std::string PercentDecode(std::string_view text) {
 }
 
 std::string PercentEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
+    return EncodeWhere(text, [](unsigned char u) {
         const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
                            (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_' || u == '~' ||
                            u == '$';
-        if (plain) {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(hex[u >> 4]);
-            out.push_back(hex[u & 15]);
-        }
-    }
-    return out;
+        return !plain;
+    });
 }
 
 LinkOptions ParseLink(std::string_view fragment) {
