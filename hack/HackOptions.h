@@ -18,7 +18,7 @@ namespace vg {
 // A setting given on the command line (--speed 3, --no-solve, ...): for this run it takes
 // the place of the settings file's value, as if the file held that line.
 struct THackSettingOverride {
-    std::string_view Key;  // the settings key, e.g. "Hastighed"
+    std::string_view Key;  // the key, as the settings table spells it
     std::int32_t Value;
 };
 
@@ -75,15 +75,15 @@ HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screen
 // The text of --help.
 std::string HackUsage();
 
-// The settings after the command line's overrides, each kept within the range the
-// settings dialog allows (checked when parsing).
+// The settings after the command line's overrides, each kept within its setting's
+// range (checked when parsing).
 void ApplySettingOverrides(const HackOptions& options, TSettings& settings);
 
 // The settings section the hack draws with, as the settings file would hold it
 // (--print-settings).
 std::string SettingsSectionText(const TSettings& settings);
 
-// One option that overrides a setting: a number within the dialog's range
+// One option that overrides a setting: a number within its setting's range
 // (OffName empty), or a switch, --Name for 1 and --OffName for 0.
 struct THackSettingOption {
     std::string_view Name;

@@ -1,6 +1,6 @@
 #include "setup/LivePreview.h"
 
-#include <tuple>
+#include <utility>
 
 #include "engine/Random.h"
 #include "mazerun/TMazeEngine.h"
@@ -14,18 +14,7 @@ std::uint32_t SeedFromClock() {
     return NextMazeSeed();
 }
 
-auto PictureFields(const TSettings& s) {
-    return std::tie(s.Baggrundsfarve, s.FeltSizeVandret, s.FeltSizeLodret, s.VaegTykkelse,
-                    s.BaggrundFelt, s.BaggrundVaeg, s.ForgrundFelt, s.ForgrundVaeg, s.LoesFarve,
-                    s.TegnLabyrintBaggrund, s.MultiFarver, s.VisFarverNotGraa,
-                    s.SammenhaengendeFarver, s.LoesLabyrint, s.FarveStep, s.Krumning);
-}
-
 }  // namespace
-
-bool ChangesPicture(const TSettings& a, const TSettings& b) {
-    return PictureFields(a) != PictureFields(b);
-}
 
 TLivePreview::TLivePreview(int width, int height, MonotonicClock& clock, TSettings values,
                            std::function<std::uint32_t()> nextSeed, std::int32_t bitsPerPixel)

@@ -51,8 +51,4 @@ class TLivePreview {
     std::unique_ptr<MazeRunSet> mazes_;
 };
 
-// Whether drawing with `b` instead of `a` gives another picture (not only another
-// pace, pause or language).
-bool ChangesPicture(const TSettings& a, const TSettings& b);
-
 }  // namespace vg

@@ -60,6 +60,11 @@ TEST(HackOptions, BadCommandLinesNameTheProblem) {
         {{"--settings", ""}, "--settings needs a file name"},
         {{"--root=yes"}, "--root takes no value"},
         {{"--visual"}, "--visual needs a value"},
+        // An empty name is no option's (a number option's off name is empty too).
+        {{"--", "3"}, "unknown option '--'"},
+        {{"--=5"}, "unknown option '--=5'"},
+        {{"-=-4"}, "unknown option '-=-4'"},
+        {{"-="}, "unknown option '-='"},
     };
     for (const Case& c : cases) {
         try {
