@@ -16,8 +16,8 @@
 #include "hack/HackMazes.h"
 #include "hack/x11/StopSignals.h"
 #include "mazerun/MouseMove.h"
+#include "mazerun/PacedDriver.h"
 #include "mazerun/TMazeEngine.h"
-#include "mazerun/TickPacer.h"
 #include "platform/x11/X11Display.h"
 #include "platform/x11/X11Monitors.h"
 #include "platform/x11/X11Presenter.h"
@@ -73,9 +73,11 @@ class Hack {
           window_(window),
           target_(target),
           deleteWindow_(DeleteWindowAtom(display)),
-          firstSeed_(MazeSeeds(options.Seed, 1).front()),
           fpsGc_(XCreateGC(display, window.Id, 0, nullptr)),
-          pacer_(clock_) {
+          // The first seed chosen once, so a new layout starts the same mazes again.
+          driver_(clock_, settings,
+                  HackMazeOptions(MazeSeeds(options.Seed, 1).front(), window.Depth,
+                                  options.Steps)) {
         const int screen = DefaultScreen(display_);
         XSetForeground(display_, fpsGc_, WhitePixel(display_, screen));
         XSetBackground(display_, fpsGc_, BlackPixel(display_, screen));
@@ -102,19 +104,14 @@ class Hack {
                 monitorsChanged_ = false;
                 MonitorsChanged();
             }
-            if (pacer_.FrameDue()) {
-                pacer_.RunFrame(
-                    [this](MazeTime time) {
-                        PacedTick tick(time, pacer_);
-                        mazes_->Tick(tick);
-                    },
-                    [this] { Present(); });
+            const PacedFrame frame = driver_.Frame();
+            if (frame.Ran) {
+                Present(frame.Parts);
             }
             XFlush(display_);
             // The stop signals end the process from their handler (StopSignals.h).
             pollfd wait = {ConnectionNumber(display_), POLLIN, 0};
-            std::optional<std::int64_t> sleep =
-                pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime()));
+            std::optional<std::int64_t> sleep = frame.SleepMilliseconds;
             if (options_.Fps) {
                 sleep = std::min(sleep.value_or(FpsSleepMilliseconds), FpsSleepMilliseconds);
             }
@@ -147,20 +144,14 @@ class Hack {
     void Rebuild(int width, int height) {
         window_.Width = width;
         window_.Height = height;
-        mazes_.reset();
         presenter_.reset();
         presenter_ = std::make_unique<X11Presenter>(display_, window_.Id, window_.VisualType,
                                                     window_.Depth, width, height);
-        mazes_ = MakeHackMazes(Layout(width, height), settings_, firstSeed_, window_.Depth,
-                               options_.Steps);
-        mazes_->BeginSequences();
+        driver_.Start(Layout(width, height));
         presenter_->Fill(settings_.Baggrundsfarve);
-        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
-            for (const TRect& view : mazes_->Views(i)) {
-                Draw(i, view);
-            }
+        for (const ChangedPart& part : driver_.WholeWindow()) {
+            Draw(part);
         }
-        mazes_->ForgetChanges();
         presenter_->Show(TRect{0, 0, width, height});
         presenter_->Sync();
     }
@@ -180,21 +171,19 @@ class Hack {
         Rebuild(window_.Width, window_.Height);
     }
 
-    // Converts the part `part` of the window, which maze `i` shows, into the image.
-    void Draw(std::size_t i, const TRect& part) {
-        const TRect box = mazes_->SurfacePart(i, part);
-        presenter_->Draw(*mazes_->RasterSurface(i), box, part.Left, part.Top);
+    // Converts a part of the window from its maze's surface into the image.
+    void Draw(const ChangedPart& part) {
+        presenter_->Draw(driver_.Surface(part.Maze), part.Surface, part.Window.Left,
+                         part.Window.Top);
     }
 
-    void Present() {
-        bool shown = false;
-        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
-            for (const TRect& part : mazes_->TakeChangedParts(i)) {
-                Draw(i, part);
-                presenter_->Show(part);
-                shown = true;
-            }
+    // Only what changed is converted and sent: a frame's parts, not the box around them.
+    void Present(const std::vector<ChangedPart>& parts) {
+        for (const ChangedPart& part : parts) {
+            Draw(part);
+            presenter_->Show(part.Window);
         }
+        const bool shown = !parts.empty();
         if (options_.Fps) {
             fps_.Frame(clock_.Microseconds(), ProcessorSeconds());
             if (fps_.TakeChanged() || shown) {
@@ -272,14 +261,12 @@ class Hack {
     X11WindowInfo window_;
     HackTarget target_;
     Atom deleteWindow_;
-    std::uint32_t firstSeed_;  // chosen once, so a new layout starts the same mazes again
     GC fpsGc_;
     SteadyClock clock_;
-    TickPacer pacer_;
+    PacedDriver driver_;
     int randrEvents_ = -1;
     bool monitorsChanged_ = false;
     std::unique_ptr<X11Presenter> presenter_;
-    std::unique_ptr<MazeRunSet> mazes_;
     TRect exposed_{};
     FrameRateMeter fps_;
     MouseAnchor anchor_;
