@@ -177,6 +177,13 @@ HackOptions ParseHackOptions(const std::vector<std::string>& arguments) {
             options.Fps = true;
         } else if (name == "display") {
             options.Display = value();
+        } else if (name == "wayland") {
+            noValue();
+            options.Wayland = true;
+            options.FullScreen = true;
+        } else if (name == "x11") {
+            noValue();
+            options.X11 = true;
         } else if (name == "print-settings") {
             noValue();
             options.PrintSettings = true;
@@ -240,6 +247,17 @@ HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screen
     return {HackTarget::OwnWindow, 0};
 }
 
+bool UseWaylandHost(const HackOptions& options, const HackTargetChoice& choice,
+                    const char* waylandDisplay) {
+    if (choice.Target != HackTarget::FullScreen) {
+        return false;
+    }
+    if (options.Wayland) {
+        return true;
+    }
+    return !options.X11 && waylandDisplay != nullptr && *waylandDisplay != '\0';
+}
+
 std::vector<THackSettingOption> HackSettingOptions() {
     return {std::begin(SettingOptions), std::end(SettingOptions)};
 }
@@ -291,7 +309,7 @@ std::string SettingOptionsUsage() {
 
 std::string HackUsage() {
     return "Usage: vindelgang [--root | --window-id ID | --fullscreen] [--settings FILE]\n"
-           "                  [--seed N] [--steps N] [--fps] [--display NAME]\n"
+           "                  [--seed N] [--steps N] [--fps] [--display NAME] [--wayland | --x11]\n"
            "                  [SETTING OPTIONS] [--print-settings] [--help] [--version]\n"
            "\n"
            "Draws mazes: in the window of a screen-saver daemon (--root, with the window in\n"
@@ -304,7 +322,10 @@ std::string HackUsage() {
            "  --seed N         start the random generator at N (0 to 4294967295)\n"
            "  --steps N        stop each maze after N steps of its first image (what\n"
            "                   vindelgang-render --steps N draws for its seed and size)\n"
-           "  --fps            show frames per second and load in the lower left corner\n"
+           "  --fps            show frames per second and load in the lower left corner (X11)\n"
+           "  --wayland        full screen natively on Wayland (what --fullscreen does when\n"
+           "                   WAYLAND_DISPLAY is set): a surface above panels on every output\n"
+           "  --x11            full screen through X11 (Xwayland) even when WAYLAND_DISPLAY is set\n"
            "  --print-settings print the settings it would draw with, as the settings file\n"
            "                   holds them, and exit\n"
            "\n"
