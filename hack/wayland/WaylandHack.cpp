@@ -19,7 +19,7 @@
 #include "hack/wayland/ShmBuffer.h"
 #include "mazerun/MouseMove.h"
 #include "mazerun/TMazeEngine.h"
-#include "mazerun/TickPacer.h"
+#include "mazerun/PacedDriver.h"
 #include "platform/Clock.h"
 #include "platform/Colour.h"
 #include "platform/PixelFormat.h"
@@ -112,9 +112,11 @@ class WaylandHack {
     WaylandHack(const HackOptions& options, const TSettings& settings)
         : options_(options),
           settings_(settings),
-          firstSeed_(MazeSeeds(options.Seed, 1).front()),
           converter_(WaylandFormat()),
-          pacer_(clock_) {
+          // The first seed chosen once, so a new layout starts the same mazes again.
+          driver_(clock_, settings,
+                  HackMazeOptions(MazeSeeds(options.Seed, 1).front(), PaletteDepth,
+                                  options.Steps)) {
         display_ = wl_display_connect(nullptr);
         if (display_ == nullptr) {
             const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -141,7 +143,6 @@ class WaylandHack {
     }
 
     ~WaylandHack() {
-        mazes_.reset();
         outputs_.clear();
         DestroyInput();
         if (layerShell_ != nullptr) {
@@ -178,17 +179,13 @@ class WaylandHack {
                 layoutChanged_ = false;
                 Rebuild();
             }
-            if (mazes_ && pacer_.FrameDue()) {
-                pacer_.RunFrame(
-                    [this](MazeTime time) {
-                        PacedTick tick(time, pacer_);
-                        mazes_->Tick(tick);
-                    },
-                    [this] { Present(); });
-            }
             std::optional<std::int64_t> sleep;
-            if (mazes_) {
-                sleep = pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime()));
+            if (drawing_) {
+                const PacedFrame frame = driver_.Frame();
+                if (frame.Ran) {
+                    Present(frame.Parts);
+                }
+                sleep = frame.SleepMilliseconds;
             }
             if (layoutChanged_ && AllConfigured()) {
                 sleep = 0;
@@ -258,8 +255,8 @@ class WaylandHack {
             if (self->pointerOutput_ == gone->get()) {
                 self->pointerOutput_ = nullptr;
             }
-            // The mazes draw from surfaces of the old layout; new ones come with it.
-            self->mazes_.reset();
+            // The mazes are laid out over the old outputs; new ones come with the new layout.
+            self->drawing_ = false;
             self->outputs_.erase(gone);
             self->layoutChanged_ = true;
         }
@@ -537,7 +534,7 @@ class WaylandHack {
     // New mazes over the outputs as they are now: each starts again with its seed, as a
     // saver started now would show them.
     void Rebuild() {
-        mazes_.reset();
+        drawing_ = false;
         std::vector<MonitorInfo> monitors;
         std::vector<Output*> shown;
         for (auto& output : outputs_) {
@@ -561,12 +558,12 @@ class WaylandHack {
             output->Place = TRect{p.Left - layout.Window.Left, p.Top - layout.Window.Top,
                                   p.Right - layout.Window.Left, p.Bottom - layout.Window.Top};
         }
-        mazes_ = MakeHackMazes(layout, settings_, firstSeed_, PaletteDepth, options_.Steps);
-        mazes_->BeginSequences();
+        driver_.Start(layout);
+        drawing_ = true;
         for (Output* output : shown) {
             Repaint(*output);
         }
-        mazes_->ForgetChanges();
+        driver_.ForgetChanges();
     }
 
     void Repaint(Output& output) {
@@ -583,11 +580,9 @@ class WaylandHack {
         for (std::size_t i = 0; i < output.Picture.size(); i += 4) {
             std::memcpy(&output.Picture[i], &background, 4);
         }
-        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
-            for (const TRect& view : mazes_->Views(i)) {
-                if (const auto on = PartOn(view, output.Place)) {
-                    Draw(output, i, *on);
-                }
+        for (const ChangedPart& part : driver_.WholeWindow()) {
+            if (const auto on = PartOn(part.Window, output.Place)) {
+                Draw(output, part.Maze, *on);
             }
         }
         wl_surface_set_buffer_scale(output.Surface, output.BufferScale);
@@ -597,8 +592,8 @@ class WaylandHack {
 
     // Converts the piece of maze `i` that the output shows into its picture.
     void Draw(Output& output, std::size_t i, const PartOnSurface& on) {
-        const RasterCanvas& source = *mazes_->RasterSurface(i);
-        TRect box = mazes_->SurfacePart(i, on.Layout);
+        const RasterCanvas& source = driver_.Surface(i);
+        TRect box = driver_.Mazes().SurfacePart(i, on.Layout);
         const int shiftX = on.Surface.Left - box.Left;
         const int shiftY = on.Surface.Top - box.Top;
         box = Intersection(box, TRect{0, 0, source.Width(), source.Height()});
@@ -619,17 +614,16 @@ class WaylandHack {
         }
     }
 
-    void Present() {
-        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
-            for (const TRect& part : mazes_->TakeChangedParts(i)) {
-                for (auto& output : outputs_) {
-                    if (output->Picture.empty()) {
-                        continue;
-                    }
-                    if (const auto on = PartOn(part, output->Place)) {
-                        Draw(*output, i, *on);
-                        Changed(*output, on->Surface);
-                    }
+    // Only what changed is converted and damaged: a frame's parts, not the box around them.
+    void Present(const std::vector<ChangedPart>& parts) {
+        for (const ChangedPart& part : parts) {
+            for (auto& output : outputs_) {
+                if (output->Picture.empty()) {
+                    continue;
+                }
+                if (const auto on = PartOn(part.Window, output->Place)) {
+                    Draw(*output, part.Maze, *on);
+                    Changed(*output, on->Surface);
                 }
             }
         }
@@ -732,10 +726,10 @@ class WaylandHack {
 
     const HackOptions& options_;
     const TSettings& settings_;
-    std::uint32_t firstSeed_;
     PixelConverter converter_;
     SteadyClock clock_;
-    TickPacer pacer_;
+    PacedDriver driver_;
+    bool drawing_ = false;  // the driver has mazes for the outputs as they are
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -754,7 +748,6 @@ class WaylandHack {
     bool started_ = false;
     bool ended_ = false;
     bool layoutChanged_ = false;
-    std::unique_ptr<MazeRunSet> mazes_;
     MouseAnchor anchor_;
     MouseGrace grace_;
 };
