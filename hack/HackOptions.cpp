@@ -119,10 +119,21 @@ constexpr THackOption OptionTable[] = {
                 if (!o.Steps)
                     throw HackUsageError("--steps: '" + text + "' is not a number of steps");
             }),
-    Program("fps", TValue::None, {}, "show frames per second and load in the lower left corner",
+    Program("fps", TValue::None, {},
+            "show frames per second and load in the lower left corner (X11)",
             [](HackOptions& o, const std::string&, const std::string&) { o.Fps = true; }),
     Program("display", TValue::Required, "NAME", {},
             [](HackOptions& o, const std::string&, const std::string& name) { o.Display = name; }),
+    Program("wayland", TValue::None, {},
+            "full screen natively on Wayland (what --fullscreen does when\n"
+            "WAYLAND_DISPLAY is set): a surface above panels on every output",
+            [](HackOptions& o, const std::string&, const std::string&) {
+                o.Wayland = true;
+                o.FullScreen = true;
+            }),
+    Program("x11", TValue::None, {},
+            "full screen through X11 (Xwayland) even when WAYLAND_DISPLAY is set",
+            [](HackOptions& o, const std::string&, const std::string&) { o.X11 = true; }),
     Program("print-settings", TValue::None, {},
             "print the settings it would draw with, as the settings file\nholds them, and exit",
             [](HackOptions& o, const std::string&, const std::string&) { o.PrintSettings = true; }),
@@ -286,6 +297,17 @@ HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screen
     return {HackTarget::OwnWindow, 0};
 }
 
+bool UseWaylandHost(const HackOptions& options, const HackTargetChoice& choice,
+                    const char* waylandDisplay) {
+    if (choice.Target != HackTarget::FullScreen) {
+        return false;
+    }
+    if (options.Wayland) {
+        return true;
+    }
+    return !options.X11 && waylandDisplay != nullptr && *waylandDisplay != '\0';
+}
+
 std::vector<THackSettingOption> HackSettingOptions() {
     std::vector<THackSettingOption> options;
     for (const THackOption& option : OptionTable) {
@@ -353,7 +375,7 @@ std::string OptionList(bool settings, std::size_t column) {
 
 std::string HackUsage() {
     return "Usage: vindelgang [--root | --window-id ID | --fullscreen] [--settings FILE]\n"
-           "                  [--seed N] [--steps N] [--fps] [--display NAME]\n"
+           "                  [--seed N] [--steps N] [--fps] [--display NAME] [--wayland | --x11]\n"
            "                  [SETTING OPTIONS] [--print-settings] [--help] [--version]\n"
            "\n"
            "Draws mazes: in the window of a screen-saver daemon (--root, with the window in\n"

@@ -31,6 +31,8 @@ struct HackOptions {
     std::optional<std::int64_t> Steps;      // --steps N: each maze's first image stops there
     bool Fps = false;                       // --fps
     std::string Display;                    // --display NAME; empty: $DISPLAY
+    bool Wayland = false;                   // --wayland: full screen natively on Wayland
+    bool X11 = false;                       // --x11: full screen through X11 even on Wayland
 
     // --speed N, --no-solve, ...: in command-line order, so a later one wins.
     std::vector<THackSettingOverride> Overrides;
@@ -71,6 +73,12 @@ struct HackTargetChoice {
 // unusable value counts as unset. MATE's saver passes only XSCREENSAVER_WINDOW, so
 // without any flag that variable alone selects the window too.
 HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screensaverWindow);
+
+// Whether the run is drawn natively on Wayland: full screen (not in a daemon's or another
+// program's window) with --wayland, or in a Wayland session (`waylandDisplay`, the value
+// of WAYLAND_DISPLAY, set and not empty) unless --x11 says otherwise.
+bool UseWaylandHost(const HackOptions& options, const HackTargetChoice& choice,
+                    const char* waylandDisplay);
 
 // The text of --help.
 std::string HackUsage();

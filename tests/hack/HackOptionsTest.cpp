@@ -123,6 +123,35 @@ TEST(HackTarget, WindowIdWinsOverRootAndRootTakesTheDaemonsWindow) {
     }
 }
 
+// Native Wayland draws full screen only: in a Wayland session by itself, elsewhere when
+// asked; a daemon's or another program's window, and --x11, stay with X11.
+TEST(HackTarget, FullScreenGoesNativeOnWaylandUnlessX11IsAsked) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* waylandDisplay;
+        bool wayland;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "wayland-1", true},
+        {{"--fullscreen"}, nullptr, false},
+        {{"--fullscreen"}, "", false},
+        {{"--fullscreen", "--x11"}, "wayland-1", false},
+        {{"--wayland"}, nullptr, true},
+        {{"--fullscreen", "--wayland"}, "", true},
+        {{"--root"}, "wayland-1", false},
+        {{"--window-id", "0x400001"}, "wayland-1", false},
+        {{"--root", "--wayland"}, "wayland-1", false},
+        {{}, "wayland-1", false},
+    };
+    for (const Case& c : cases) {
+        const HackOptions options = ParseHackOptions(c.arguments);
+        EXPECT_EQ(UseWaylandHost(options, ChooseHackTarget(options, nullptr), c.waylandDisplay),
+                  c.wayland)
+            << ::testing::PrintToString(c.arguments) << " WAYLAND_DISPLAY "
+            << (c.waylandDisplay != nullptr ? c.waylandDisplay : "(unset)");
+    }
+}
+
 TEST(HackUsage, StepsSayWhichMazeStopsAsTheyDo) {
     // Each maze's first image stops (tests/hack/HackMazesTest.cpp shows the pictures).
     EXPECT_NE(HackUsage().find("--steps N        stop each maze after N steps of its first image"),
