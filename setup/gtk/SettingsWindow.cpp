@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "setup/CaptionTable.h"
 #include "setup/ControlLayout.h"
 #include "setup/HackLocation.h"
+#include "setup/IdleAutostart.h"
 #include "setup/ProgramTexts.h"
 #include "setup/XScreenSaverFile.h"
 #include "setup/gtk/PreviewArea.h"
@@ -138,10 +140,49 @@ void EndWithThisProgram(gpointer parent) {
     }
 }
 
+// How a Test's hack ended: its wait status, and the last line it wrote on standard error.
+struct TTestOutcome {
+    gint WaitStatus = 0;
+    std::string LastLine;
+};
+
+// What the hack writes on standard error goes on to this program's and is kept, line by
+// line, so that a hack that cannot start can be told why.
+struct TTestWatch {
+    GMainLoop* Loop = nullptr;
+    TTestOutcome Outcome;
+    std::string Partial;
+    bool Ended = false;
+    bool Drained = false;
+};
+
+gboolean OnHackOutput(GIOChannel* channel, GIOCondition, gpointer data) {
+    auto* watch = static_cast<TTestWatch*>(data);
+    char buffer[4096];
+    const ssize_t count = ::read(g_io_channel_unix_get_fd(channel), buffer, sizeof buffer);
+    if (count <= 0) {
+        watch->Drained = true;
+        if (watch->Ended) {
+            g_main_loop_quit(watch->Loop);
+        }
+        return G_SOURCE_REMOVE;
+    }
+    (void)!::write(STDERR_FILENO, buffer, static_cast<std::size_t>(count));
+    watch->Partial.append(buffer, static_cast<std::size_t>(count));
+    std::size_t end = 0;
+    while ((end = watch->Partial.find('\n')) != std::string::npos) {
+        if (end > 0) {
+            watch->Outcome.LastLine = watch->Partial.substr(0, end);
+        }
+        watch->Partial.erase(0, end + 1);
+    }
+    return G_SOURCE_CONTINUE;
+}
+
 // Runs the hack (no shell: the arguments go as they are) with the settings on
 // HackSettingsFd and no other descriptor of this program, and waits for it to end
 // while the window's events go on being handled.
-void RunAndWait(const std::vector<std::string>& command, int settingsFd) {
+TTestOutcome RunAndWait(const std::vector<std::string>& command, int settingsFd) {
     std::vector<gchar*> argv;
     for (const std::string& argument : command) {
         argv.push_back(const_cast<gchar*>(argument.c_str()));
@@ -151,24 +192,40 @@ void RunAndWait(const std::vector<std::string>& command, int settingsFd) {
     const gint sources[] = {settingsFd};
     const gint targets[] = {HackSettingsFd};
     GPid pid = 0;
+    gint errors = -1;
     GError* error = nullptr;
     if (!g_spawn_async_with_pipes_and_fds(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
                                           EndWithThisProgram, &parent, -1, -1, -1, sources, targets,
-                                          1, &pid, nullptr, nullptr, nullptr, &error)) {
+                                          1, &pid, nullptr, nullptr, &errors, &error)) {
         const std::string message = error->message;
         g_error_free(error);
         throw std::runtime_error(message);
     }
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    TTestWatch watch;
+    watch.Loop = g_main_loop_new(nullptr, FALSE);
+    GIOChannel* channel = g_io_channel_unix_new(errors);
+    g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                   OnHackOutput, &watch);
     g_child_watch_add(
         pid,
-        [](GPid child, gint, gpointer data) {
+        [](GPid child, gint status, gpointer data) {
+            auto* watch = static_cast<TTestWatch*>(data);
             g_spawn_close_pid(child);
-            g_main_loop_quit(static_cast<GMainLoop*>(data));
+            watch->Outcome.WaitStatus = status;
+            watch->Ended = true;
+            if (watch->Drained) {
+                g_main_loop_quit(watch->Loop);
+            }
         },
-        loop);
-    g_main_loop_run(loop);
-    g_main_loop_unref(loop);
+        &watch);
+    g_main_loop_run(watch.Loop);
+    g_main_loop_unref(watch.Loop);
+    g_io_channel_unref(channel);
+    ::close(errors);
+    if (!watch.Partial.empty()) {
+        watch.Outcome.LastLine = watch.Partial;
+    }
+    return watch.Outcome;
 }
 
 }  // namespace
@@ -246,6 +303,8 @@ GtkWidget* TSettingsWindow::BuildContainer(TControlId container) {
     if (container == AboutTabSheet) {
         gtk_grid_attach(GTK_GRID(grid), CreateXScreenSaverButton(), 0,
                         shifted(layout.GapBeforeRow, layout.Rows), 2, 1);
+        gtk_grid_attach(GTK_GRID(grid), CreateIdleControls(), 0,
+                        shifted(layout.GapBeforeRow, layout.Rows) + 1, 2, 1);
     }
     return grid;
 }
@@ -385,7 +444,71 @@ GtkWidget* TSettingsWindow::CreateXScreenSaverButton() {
     return xscreensaverButton_;
 }
 
+// The minutes of idle time after which `vindelgang --idle` starts the saver (the
+// settings' StartEfterMin, 0 for never), and whether the session starts that runner.
+GtkWidget* TSettingsWindow::CreateIdleControls() {
+    GtkWidget* row = gtk_grid_new();
+    gtk_grid_set_column_spacing(GTK_GRID(row), 8);
+    gtk_grid_set_row_spacing(GTK_GRID(row), 6);
+    gtk_widget_set_margin_top(row, 6);
+    startAfterLabel_ = gtk_label_new("");
+    idleMinutes_ = gtk_spin_button_new_with_range(0, 120, 1);
+    gtk_label_set_mnemonic_widget(GTK_LABEL(startAfterLabel_), idleMinutes_);
+    idleMinutesLabel_ = gtk_label_new("");
+    startWithSession_ = gtk_check_button_new_with_mnemonic("");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::error_code error;
+    gtk_toggle_button_set_active(
+        GTK_TOGGLE_BUTTON(startWithSession_),
+        std::filesystem::exists(IdleAutostartPath(config, home), error) ? TRUE : FALSE);
+    NameForAccessibility(idleMinutes_, "StartEfterMinSpinEdit");
+    NameForAccessibility(startWithSession_, "StartWithSessionCheckBox");
+    gtk_grid_attach(GTK_GRID(row), startAfterLabel_, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(row), idleMinutes_, 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(row), idleMinutesLabel_, 2, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(row), startWithSession_, 0, 1, 3, 1);
+    return row;
+}
+
+// Ok: the minutes go into the settings, and the session's autostart entry is made or
+// removed as the switch says (the runner reads the minutes again by itself).
+void TSettingsWindow::StoreIdleControls() {
+    Settings.StartEfterMin =
+        gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(idleMinutes_));
+    const std::filesystem::path entry =
+        IdleAutostartPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (entry.empty()) {
+        return;
+    }
+    std::error_code error;
+    if (!gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(startWithSession_))) {
+        std::filesystem::remove(entry, error);
+        return;
+    }
+    const char* path = std::getenv("PATH");
+    const auto hack = FindHack(OwnFolder(), path ? path : "", IsExecutableFile);
+    if (!hack) {
+        throw std::runtime_error(
+            FormatText(ProgramText(TProgramText::HackNotFound, ShownLanguage()), HackName));
+    }
+    std::filesystem::create_directories(entry.parent_path(), error);
+    std::ofstream out(entry, std::ios::binary | std::ios::trunc);
+    out << IdleAutostartEntry(hack->string());
+    out.close();
+    if (!out) {
+        throw std::runtime_error("Unable to write to " + entry.string());
+    }
+}
+
 void TSettingsWindow::ShowProgramTexts(int language) {
+    gtk_label_set_text(GTK_LABEL(startAfterLabel_),
+                       std::string(ProgramText(TProgramText::StartAfterLabel, language)).c_str());
+    gtk_label_set_text(GTK_LABEL(idleMinutesLabel_),
+                       std::string(ProgramText(TProgramText::IdleMinutesLabel, language)).c_str());
+    gtk_button_set_label(
+        GTK_BUTTON(startWithSession_),
+        UnderlineMnemonic(ProgramText(TProgramText::StartWithSession, language)).c_str());
     gtk_button_set_label(
         GTK_BUTTON(xscreensaverButton_),
         UnderlineMnemonic(ProgramText(TProgramText::AddToXScreenSaver, language)).c_str());
@@ -626,9 +749,14 @@ void TSettingsWindow::ReadSettings() {
     } catch (const EReadError& error) {
         ReportError(SettingsUnreadableMessage(path, error.what(), LanguageIndex(Settings.Sprog)));
     }
+    if (idleMinutes_ != nullptr) {
+        gtk_spin_button_set_value(GTK_SPIN_BUTTON(idleMinutes_),
+                                  std::clamp(Settings.StartEfterMin, 0, 120));
+    }
 }
 
 void TSettingsWindow::WriteSettings() {
+    StoreIdleControls();
     vg::WriteSettings();
 }
 
@@ -645,13 +773,24 @@ void TSettingsWindow::RunFullScreenTest() {
     WriteSettingsInto(text, Settings);
     const TestSettingsFile file(text.Bytes());
     gtk_widget_set_sensitive(window_, FALSE);
+    TTestOutcome outcome;
     try {
-        RunAndWait(TestCommand(*hack, HackSettingsPath), file.Fd());
+        outcome = RunAndWait(TestCommand(*hack, HackSettingsPath), file.Fd());
     } catch (...) {
         gtk_widget_set_sensitive(window_, TRUE);
         throw;
     }
     gtk_widget_set_sensitive(window_, TRUE);
+    // Input ends a Test's saver with status 0; anything else is a saver that could not
+    // run (no display, no compositor), which would otherwise leave no trace but a line on
+    // a terminal the user may not have.
+    GError* failure = nullptr;
+    if (!g_spawn_check_wait_status(outcome.WaitStatus, &failure)) {
+        std::string reason = outcome.LastLine.empty() ? failure->message : outcome.LastLine;
+        g_error_free(failure);
+        throw std::runtime_error(
+            FormatText(ProgramText(TProgramText::TestFailed, ShownLanguage()), reason));
+    }
 }
 
 std::optional<TColor> TSettingsWindow::ChooseColour(TColor presetRgb) {
