@@ -110,7 +110,16 @@ class Hack {
                     },
                     [this] { Present(); });
             }
-            XFlush(display_);
+            // Events and errors that a round trip (the frame's XSync, any reply) has read
+            // into Xlib's queue are no longer on the connection, where poll() would see
+            // them: answered now, or a key, a pointer move or the window's loss would wait
+            // out the sleep, a whole pause.
+            if (XEventsQueued(display_, QueuedAfterFlush) > 0) {
+                continue;
+            }
+            if (TakeWindowGoneError(window_.Id)) {
+                return 0;
+            }
             // The stop signals end the process from their handler (StopSignals.h).
             pollfd wait = {ConnectionNumber(display_), POLLIN, 0};
             std::optional<std::int64_t> sleep =
