@@ -170,10 +170,8 @@ class Hack {
                     return 0;
                 }
             }
-            for (const ShownWindow& window : windows_) {
-                if (TakeWindowGoneError(window.Info.Id)) {
-                    return 0;
-                }
+            if (AnyWindowGone()) {
+                return 0;
             }
             if (monitorsChanged_) {
                 monitorsChanged_ = false;
@@ -190,7 +188,7 @@ class Hack {
             if (XEventsQueued(display_, QueuedAfterFlush) > 0) {
                 continue;
             }
-            if (TakeWindowGoneError(window_.Id)) {
+            if (AnyWindowGone()) {
                 return 0;
             }
             // The stop signals end the process from their handler (StopSignals.h).
@@ -206,6 +204,16 @@ class Hack {
     }
 
   private:
+    // Whether drawing into one of the windows failed because it is gone.
+    bool AnyWindowGone() {
+        for (const ShownWindow& window : windows_) {
+            if (TakeWindowGoneError(window.Info.Id)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool OwnWindow() const {
         return target_ == HackTarget::OwnWindow || target_ == HackTarget::FullScreen;
     }
