@@ -461,8 +461,8 @@ gboolean TSettingsWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, TSettingsWi
 }
 
 // The close box closes like Annuller; not while a Test runs.
-gboolean TSettingsWindow::OnDelete(GtkWidget*, GdkEvent*, TSettingsWindow*) {
-    return TestRunning ? TRUE : FALSE;
+gboolean TSettingsWindow::OnDelete(GtkWidget*, GdkEvent*, TSettingsWindow* self) {
+    return self->dialog_.TestRunning() ? TRUE : FALSE;
 }
 
 void TSettingsWindow::OnDestroy(GtkWidget*, TSettingsWindow* self) {

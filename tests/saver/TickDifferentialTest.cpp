@@ -412,8 +412,6 @@ const std::vector<MonitorInfo> MonitorSets[] = {
 };
 
 TEST(TickDifferential, FullScreenTicksMakeTheCallsTheFrozenTickMade) {
-    RunMode = rmSaver;
-    TestRunning = false;
     std::mt19937 scenarios(20240229);
     for (int scenario = 0; scenario < 200; ++scenario) {
         const std::uint32_t seed = static_cast<std::uint32_t>(scenarios());
