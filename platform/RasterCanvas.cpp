@@ -267,7 +267,7 @@ void RasterCanvas::SetPixel(int x, int y, TColor colour) {
     PutPixel(x, y, Rgb(colour));
 }
 
-TColor RasterCanvas::GetPixel(int x, int y) {
+TColor RasterCanvas::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return -1;
     }

@@ -46,7 +46,6 @@ class LoggingCanvas : public Canvas {
     void MoveTo(int, int) override {}
     void LineTo(int, int) override {}
     void SetPixel(int, int, TColor) override {}
-    TColor GetPixel(int, int) override { return 0; }
     void FillRect(const TRect& r) override {
         log_.push_back(name_ + " fill " + Box(r) + " " + std::to_string(brush_));
     }
