@@ -23,14 +23,14 @@
 #include "engine/Labyrint.h"
 #include "mazerun/MonitorLayout.h"
 #include "mazerun/MouseMove.h"
+#include "mazerun/ChangedParts.h"
 #include "mazerun/PacedDriver.h"
-#include "platform/ChangedAreaCanvas.h"
+#include "mazerun/RenderSequence.h"
 #include "platform/Clock.h"
 #include "platform/RasterCanvas.h"
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
 #include "setup/SetupDialog.h"
-#include "tools/RenderSequence.h"
 #include "web/LinkOptions.h"
 #include "web/PageTables.h"
 
@@ -215,18 +215,8 @@ const char* Guarded(F&& handler) {
 }
 
 // ---------------------------------------------------------------------------------
-// Surfaces the page shows: an off-screen raster canvas and the box of it that changed,
+// Surfaces the page shows: an off-screen raster canvas and the parts of it that changed,
 // with a copy of a box as RGBA for the page's canvas.
-
-class Surface {
-  public:
-    virtual ~Surface() = default;
-    virtual const RasterCanvas& Raster() = 0;
-    // The box drawn on since the last call; Right <= Left when nothing was.
-    virtual TRect TakeChanged() = 0;
-
-    std::vector<std::uint8_t> rgba;
-};
 
 // The smallest box holding both; an empty box adds nothing.
 TRect Union(const TRect& a, const TRect& b) {
@@ -238,6 +228,24 @@ TRect Union(const TRect& a, const TRect& b) {
                  std::max(a.Bottom, b.Bottom)};
 }
 
+class Surface {
+  public:
+    virtual ~Surface() = default;
+    virtual const RasterCanvas& Raster() = 0;
+    // The parts drawn on since the last call (of this or TakeChanged); none when nothing was.
+    virtual std::vector<TRect> TakeParts() = 0;
+    // The box around those parts; Right <= Left when nothing was drawn.
+    TRect TakeChanged() {
+        TRect box{};
+        for (const TRect& part : TakeParts()) {
+            box = Union(box, part);
+        }
+        return box;
+    }
+
+    std::vector<std::uint8_t> rgba;
+};
+
 // The maze of one canvas of the page (the preview, the saver's screen), run by the paced
 // driver as every host that keeps its own time runs its mazes: 1000 ticks a second, each
 // frame's ticks within its share of time, the pause, the speed and BeholdForrige. A
@@ -247,6 +255,7 @@ class PageRun final : public Surface {
     PageRun(const TSettings& values, std::int32_t width, std::int32_t height, std::uint32_t seed,
             std::int32_t depth)
         : seed_(seed),
+          pending_(width, height),
           driver_(clock_, values,
                   PacedDriver::Options{
                       [seed](std::size_t count) {
@@ -257,7 +266,7 @@ class PageRun final : public Surface {
     }
 
     const RasterCanvas& Raster() override { return driver_.Surface(0); }
-    TRect TakeChanged() override { return std::exchange(changed_, TRect{}); }
+    std::vector<TRect> TakeParts() override { return pending_.Take(); }
 
     // One frame of the page now: the ticks due since the last, within the frame's share
     // of time. The page decides when a frame is due.
@@ -288,16 +297,16 @@ class PageRun final : public Surface {
     const PacedFrame& Took(PacedFrame frame) {
         last_ = std::move(frame);
         for (const ChangedPart& part : last_.Parts) {
-            changed_ = Union(changed_, part.Surface);
+            pending_.Add(part.Surface);
         }
         return last_;
     }
 
     std::uint32_t seed_;
+    ChangedParts pending_;  // what the frames changed until the page takes it
     SteadyClock clock_;
     PacedDriver driver_;
     PacedFrame last_;
-    TRect changed_{};
 };
 
 // The pictures of a link, drawn by the render tool's sequence.
@@ -307,21 +316,20 @@ class LinkPicture final : public Surface {
                 std::uint32_t seed)
         : settings_(LinkSettings(options)),
           raster_(width, height),
-          pen_(raster_, width, height),
-          sequence_(settings_, pen_, width, height, options.Images, options.Steps),
+          sequence_(settings_, raster_, width, height, options.Images, options.Steps,
+                    MazeRunOptions::Changes::Parts),
           seed_(seed) {
         sequence_.Start(seed, options.Depth);
     }
 
     const RasterCanvas& Raster() override { return raster_; }
-    TRect TakeChanged() override { return pen_.TakeChanged(); }
+    std::vector<TRect> TakeParts() override { return sequence_.TakeChanged(); }
     bool Advance(std::int64_t steps) { return sequence_.Advance(steps); }
     std::uint32_t Seed() const { return seed_; }
 
   private:
     TSettings settings_;
     RasterCanvas raster_;
-    ChangedAreaCanvas pen_;
     RenderSequence sequence_;
     std::uint32_t seed_;
 };
@@ -574,6 +582,18 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_changed(int handle) {
     changedBox[2] = box.Right;
     changedBox[3] = box.Bottom;
     return changedBox;
+}
+
+// The parts drawn on since the last call (of this or vg_surface_take_changed): their
+// number, then left, top, right, bottom of each; valid until the next call.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_parts(int handle) {
+    const std::vector<TRect> parts = SurfaceOf(handle)->TakeParts();
+    framePartsWords.assign({static_cast<std::int32_t>(parts.size())});
+    for (const TRect& part : parts) {
+        framePartsWords.insert(framePartsWords.end(),
+                               {part.Left, part.Top, part.Right, part.Bottom});
+    }
+    return framePartsWords.data();
 }
 
 // The pixels of a box of the surface as RGBA, rows top to bottom; valid until the next call.
