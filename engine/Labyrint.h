@@ -7,7 +7,7 @@
 // Settings outside the dialog's ranges (only from a hand-edited file) are held
 // in range where they are used, never when read: the copy a maze takes at
 // BeginImageSequence and BeginImage is ClampedSettings of the caller's record
-// (config/SettingRanges.h), so an out-of-range value draws exactly the picture of
+// (config/SettingsTable.h), so an out-of-range value draws exactly the picture of
 // the nearest value in range, and a value in range is used as it is. The drawing
 // primitives, called directly with a record set by hand, hold their own inputs
 // safe as well:
@@ -151,7 +151,10 @@ void TCellGrid<T>::Release() {
 // without touching an image in progress.
 class TMaze {
   public:
+    // The maze reads `source` at every BeginImageSequence and BeginImage, so the
+    // record must outlive the maze; a temporary cannot be given.
     explicit TMaze(const TSettings& source) : source_(&source) {}
+    explicit TMaze(const TSettings&& source) = delete;
 
     // The image cycle, as the saver windows drive it.
     // Palette for the display depth (the installed query, or bitsPerPixel),
