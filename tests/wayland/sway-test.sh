@@ -159,5 +159,23 @@ shows HEADLESS-3 "$work/three.ppm" || fail "the added output does not show a maz
 shows HEADLESS-1 "$work/one.ppm" || fail "the first output does not show its maze again"
 ended && fail "the hack ended when an output came"
 kill "$hack_pid"
+wait "$hack_pid" 2>/dev/null || true
 hack_pid=
-echo "sway: both outputs natively covered with the render tool's mazes, every input ended it" >&2
+
+# --idle: the compositor's idle notification starts the saver; a key ends the saver, not
+# the runner; the next idle time starts it again. The idle time must be longer than the
+# test takes to see the bar again.
+echo "-- started by idle time, twice" >&2
+as_user "$work/vindelgang" --idle --idle-after 4 --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
+hack_pid=$!
+for round in 1 2; do
+    wait_for "round $round: idle time did not start the saver" shows HEADLESS-3 "$work/three.ppm"
+    for _ in $(seq 60); do as_user wtype -s 500 x; bar_shows && break; sleep 0.5; done
+    wait_for "round $round: a key did not end the saver" bar_shows
+    ended && fail "round $round: the idle runner ended with the saver"
+done
+kill "$hack_pid"
+wait "$hack_pid" 2>/dev/null || true
+hack_pid=
+echo "sway: both outputs natively covered with the render tool's mazes, every input ended it;" \
+    "idle time started it" >&2
