@@ -75,7 +75,7 @@ class TPassageGrid {
 
     // Cell (x, y), x in 0..Across() + 1, y in 0..Down() + 1: the cells outside the grid
     // are its border, which reads as carved (Border) and is never written.
-    std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
+    std::uint8_t At(std::int32_t x, std::int32_t y) const { return CellOf(Index(x, y)); }
     // Writes cell (x, y) of the grid; a write outside the grid is ignored.
     void Set(std::int32_t x, std::int32_t y, std::uint8_t value) {
         if (!Contains(x, y)) {
@@ -128,8 +128,10 @@ class TPassageGrid {
     }
     // Whether the cell at `index` (inside the grid) has an uncarved neighbour.
     bool HasUncarvedNeighbour(std::int64_t index) const {
-        return (CellOf(index - 1) == 0) | (CellOf(index + 1) == 0) |
-               (CellOf(index - stride_) == 0) | (CellOf(index + stride_) == 0);
+        // The four tests joined without branches.
+        const int uncarved = int{CellOf(index - 1) == 0} | int{CellOf(index + 1) == 0} |
+                             int{CellOf(index - stride_) == 0} | int{CellOf(index + stride_) == 0};
+        return uncarved != 0;
     }
     // A neighbour of a cell just carved: if it is open, it may have lost its last
     // uncarved neighbour. (An uncarved one, or the border, is never open; every
