@@ -128,9 +128,11 @@ class TPassageGrid {
     }
     // Whether the cell at `index` (inside the grid) has an uncarved neighbour.
     bool HasUncarvedNeighbour(std::int64_t index) const {
-        // The four tests joined without branches.
-        const int uncarved = int{CellOf(index - 1) == 0} | int{CellOf(index + 1) == 0} |
-                             int{CellOf(index - stride_) == 0} | int{CellOf(index + stride_) == 0};
+        // Bitwise, not logical: four loads and no branches on a hot path.
+        const unsigned uncarved = static_cast<unsigned>(CellOf(index - 1) == 0) |
+                                  static_cast<unsigned>(CellOf(index + 1) == 0) |
+                                  static_cast<unsigned>(CellOf(index - stride_) == 0) |
+                                  static_cast<unsigned>(CellOf(index + stride_) == 0);
         return uncarved != 0;
     }
     // A neighbour of a cell just carved: if it is open, it may have lost its last
