@@ -1,27 +1,11 @@
 #include "mazerun/PacedDriver.h"
 
-#include <tuple>
 #include <utility>
 
 #include "mazerun/Speed.h"
 #include "mazerun/TMazeEngine.h"
 
 namespace vg {
-
-namespace {
-
-auto PictureFields(const TSettings& s) {
-    return std::tie(s.Baggrundsfarve, s.FeltSizeVandret, s.FeltSizeLodret, s.VaegTykkelse,
-                    s.BaggrundFelt, s.BaggrundVaeg, s.ForgrundFelt, s.ForgrundVaeg, s.LoesFarve,
-                    s.TegnLabyrintBaggrund, s.MultiFarver, s.VisFarverNotGraa,
-                    s.SammenhaengendeFarver, s.LoesLabyrint, s.FarveStep, s.Krumning);
-}
-
-}  // namespace
-
-bool ChangesPicture(const TSettings& a, const TSettings& b) {
-    return PictureFields(a) != PictureFields(b);
-}
 
 PacedDriver::PacedDriver(MonotonicClock& clock, TSettings settings, Options options)
     : settings_(std::move(settings)),

@@ -43,10 +43,6 @@ struct PacedFrame {
     std::optional<std::int64_t> SleepMilliseconds;
 };
 
-// Whether drawing with `b` instead of `a` gives another picture (not only another pace,
-// pause or language): the live preview starts a new maze for such a change.
-bool ChangesPicture(const TSettings& a, const TSettings& b);
-
 class PacedDriver {
   public:
     // The seeds of `count` new mazes, in the order of the layout's areas.
