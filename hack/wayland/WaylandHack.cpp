@@ -111,8 +111,7 @@ struct Output {
 class WaylandHack {
   public:
     WaylandHack(const HackOptions& options, const TSettings& settings)
-        : options_(options),
-          settings_(settings),
+        : settings_(settings),
           converter_(WaylandFormat()),
           // The first seed chosen once, so a new layout starts the same mazes again.
           driver_(clock_, settings,
@@ -590,7 +589,7 @@ class WaylandHack {
             output.Buffers.clear();
             output.PictureWidth = width;
             output.PictureHeight = height;
-            output.Picture.assign(static_cast<std::size_t>(width) * height * 4, 0);
+            output.Picture.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         }
         const TColor rgb = ResolveColour(settings_.Baggrundsfarve);
         const std::uint32_t background = converter_.Pixel(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
@@ -741,7 +740,6 @@ class WaylandHack {
         }
     }
 
-    const HackOptions& options_;
     const TSettings& settings_;
     PixelConverter converter_;
     SteadyClock clock_;
