@@ -176,6 +176,10 @@ std::size_t IniFile::FindSection(std::string_view name) const {
     return npos;
 }
 
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section) != npos;
+}
+
 std::size_t IniFile::FindKey(std::size_t header, std::string_view key,
                              std::size_t& lastEntry) const {
     key = Trim(key);

@@ -215,7 +215,8 @@ class WaylandHack {
             self->compositor_ = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
         } else if (which == wl_shm_interface.name) {
             self->shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
-        } else if (which == zwlr_layer_shell_v1_interface.name) {
+        } else if (which == zwlr_layer_shell_v1_interface.name &&
+                   !self->options_.WaylandWindows) {
             self->layerShell_ =
                 static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
         } else if (which == xdg_wm_base_interface.name) {
