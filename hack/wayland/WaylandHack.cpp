@@ -111,7 +111,8 @@ struct Output {
 class WaylandHack {
   public:
     WaylandHack(const HackOptions& options, const TSettings& settings)
-        : settings_(settings),
+        : options_(options),
+          settings_(settings),
           converter_(WaylandFormat()),
           // The first seed chosen once, so a new layout starts the same mazes again.
           driver_(clock_, settings,
@@ -741,6 +742,7 @@ class WaylandHack {
         }
     }
 
+    const HackOptions& options_;
     const TSettings& settings_;
     PixelConverter converter_;
     SteadyClock clock_;
