@@ -40,7 +40,7 @@ enum class MazeClock {
 };
 
 enum class StepRule {
-    SpeedTable,      // Hastighed picks the steps per tick, or the ticks per step
+    FromSpeedTable,  // Hastighed picks the steps per tick, or the ticks per step
     OneStepPerTick,  // the Windows preview
 };
 
@@ -60,7 +60,7 @@ struct ImageLimit {
 
 struct MazeRunOptions {
     MazeClock Clock = MazeClock::Milliseconds;
-    StepRule Steps = StepRule::SpeedTable;
+    StepRule Steps = StepRule::FromSpeedTable;
     // The pause after a finished image: PauseSek and PauseMin of the settings, each held
     // to 0..60, or these fixed values.
     std::optional<FixedPause> Pause;

@@ -637,7 +637,9 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_rgba(int handle, int left, int top
     surface.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     std::uint8_t* out = surface.rgba.data();
     for (int y = top; y < top + height; ++y) {
-        const std::size_t first = static_cast<std::size_t>(y) * raster.Width() + left;
+        const std::size_t first =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width()) +
+            static_cast<std::size_t>(left);
         const std::uint8_t* in = raster.Data() + first * 3;
         for (int x = 0; x < width; ++x) {
             *out++ = *in++;
