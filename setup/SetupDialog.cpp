@@ -94,8 +94,9 @@ void TSetupDialog::TestButtonClick() {
 
 void TSetupDialog::SprogComboBoxChange() {
     const int language = LanguageIndex(view_.Text(SprogComboBox));
-    for (int i = 0; i < CaptionCount; ++i) {
-        view_.SetCaption(CaptionControls[i], CaptionTable[CaptionCount * language + i]);
+    const auto first = static_cast<std::size_t>(CaptionCount * language);
+    for (std::size_t i = 0; i < CaptionControls.size(); ++i) {
+        view_.SetCaption(CaptionControls[i], CaptionTable[first + i]);
     }
     view_.SetItems(SkaermeComboBox, ComboBoxItems(SkaermeComboBox, language));
 }

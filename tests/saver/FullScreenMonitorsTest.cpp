@@ -241,7 +241,8 @@ TEST_F(FullScreenMonitorsTest, RepaintRestoresEveryPixelDrawn) {
     const RasterCanvas& after = *platform.window;
     ASSERT_EQ(after.Width(), before.Width());
     ASSERT_EQ(after.Height(), before.Height());
-    const std::size_t bytes = static_cast<std::size_t>(after.Width()) * after.Height() * 3;
+    const std::size_t bytes =
+        static_cast<std::size_t>(after.Width()) * static_cast<std::size_t>(after.Height()) * 3;
     EXPECT_EQ(std::vector<std::uint8_t>(after.Data(), after.Data() + bytes),
               std::vector<std::uint8_t>(before.Data(), before.Data() + bytes));
 }
@@ -303,7 +304,8 @@ TEST_F(FullScreenMonitorsTest, DisplayChangeBeforeTheStartOrAfterTheCloseDoesNot
 using RealMazes = EngineMazes;
 
 std::vector<std::uint8_t> Bytes(const RasterCanvas& c) {
-    return {c.Data(), c.Data() + static_cast<std::size_t>(c.Width()) * c.Height() * 3};
+    return {c.Data(), c.Data() + static_cast<std::size_t>(c.Width()) *
+                                     static_cast<std::size_t>(c.Height()) * 3};
 }
 
 // A single maze as it was always drawn: straight onto a cleared screen, seeded from the clock

@@ -115,7 +115,8 @@ class SteppingClock {
   public:
     explicit SteppingClock(std::uint32_t seed) : random_(seed) {}
     TDateTime Read() {
-        const double seconds = random_() % 4 == 0 ? 0.0 : (random_() % 1000) / 10000.0;
+        const double seconds =
+            random_() % 4 == 0 ? 0.0 : static_cast<double>(random_() % 1000) / 10000.0;
         now_ += seconds / 86400.0;
         return now_;
     }

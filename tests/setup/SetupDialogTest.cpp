@@ -17,6 +17,11 @@ namespace {
 
 constexpr TColor DesktopRgb = 0x00A56E3A;  // what the fake system reports for the desktop
 
+// Caption i of the caption table in a language (0 English, 1 Danish).
+std::string_view CaptionIn(int language, std::size_t i) {
+    return CaptionTable[static_cast<std::size_t>(CaptionCount * language) + i];
+}
+
 // Controls as a view holds them, starting from the designed captions and values.
 class FakeView : public SetupView {
   public:
@@ -56,7 +61,7 @@ class FakeView : public SetupView {
     std::string Text(TControlId control) override {
         if (control == SprogComboBox) {
             const int item = state[control].value;
-            return item < 0 ? "" : std::string(LanguageItems[item]);
+            return item < 0 ? "" : std::string(LanguageItems[static_cast<std::size_t>(item)]);
         }
         return state[control].text;
     }
@@ -244,8 +249,8 @@ class SetupDialogTest : public ::testing::Test {
     }
 
     void ExpectCaptions(int language) {
-        for (int i = 0; i < CaptionCount; ++i) {
-            EXPECT_EQ(view.Caption(CaptionControls[i]), CaptionTable[CaptionCount * language + i])
+        for (std::size_t i = 0; i < CaptionControls.size(); ++i) {
+            EXPECT_EQ(view.Caption(CaptionControls[i]), CaptionIn(language, i))
                 << ControlOf(CaptionControls[i]).Name;
         }
     }
@@ -411,8 +416,8 @@ TEST_F(SetupDialogTest, LanguageFromSprog) {
         f.onRead = [&c](TSettings& t) { t.Sprog = c.sprog; };
         d.FormActivate();
         EXPECT_EQ(v.Value(SprogComboBox), c.item);
-        for (int i = 0; i < CaptionCount; ++i) {
-            EXPECT_EQ(v.Caption(CaptionControls[i]), CaptionTable[CaptionCount * c.language + i]);
+        for (std::size_t i = 0; i < CaptionControls.size(); ++i) {
+            EXPECT_EQ(v.Caption(CaptionControls[i]), CaptionIn(c.language, i));
         }
         d.OKButtonClick();
         ASSERT_EQ(f.written.size(), 1u);
@@ -600,7 +605,7 @@ TEST_F(SetupDialogTest, TestRunsWithTheDialogsValuesAndWritesNothing) {
     EXPECT_EQ(view.focused, 1);
     EXPECT_TRUE(services.written.empty());
     EXPECT_EQ(view.closed, 0);
-    for (int i = 0; i < ControlCount; ++i) {
+    for (std::size_t i = 0; i < view.state.size(); ++i) {
         EXPECT_EQ(view.state[i].value, before[i].value) << ControlOf(TControlId(i)).Name;
         EXPECT_EQ(view.state[i].text, before[i].text) << ControlOf(TControlId(i)).Name;
     }
