@@ -52,8 +52,6 @@ class Canvas {
     virtual void SetPixel(int x, int y, TColor colour) = 0;
 
     // The operations of the saver windows.
-    // The pixel's RGB colour ($00BBGGRR); -1 outside the surface.
-    virtual TColor GetPixel(int x, int y) = 0;
     // Fills the rectangle (right and bottom edges excluded) with the brush.
     virtual void FillRect(const TRect& rect) = 0;
     // Copies source's sourceRect onto dest of this canvas (same size only).

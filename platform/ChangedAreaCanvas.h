@@ -36,7 +36,6 @@ class ChangedAreaCanvas final : public Canvas {
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void SetPixel(int x, int y, TColor colour) override;
-    TColor GetPixel(int x, int y) override { return target_.GetPixel(x, y); }
     void FillRect(const TRect& rect) override;
     // A source that is itself a changed-area canvas is read through its target: back
     // ends copy only from canvases of their own kind.

@@ -35,7 +35,8 @@ class RasterCanvas : public Canvas {
     void LineTo(int x, int y) override;
     void SetPixel(int x, int y, TColor colour) override;
 
-    TColor GetPixel(int x, int y) override;
+    // The pixel's RGB colour ($00BBGGRR); -1 outside the surface.
+    TColor GetPixel(int x, int y) const;
     void FillRect(const TRect& rect) override;
     // Copies only from another RasterCanvas (or this one); anything else is ignored.
     void CopyRect(const TRect& dest, Canvas& source, const TRect& sourceRect) override;

@@ -144,11 +144,6 @@ void GdiCanvas::SetPixel(int x, int y, TColor colour) {
     SetPixelV(dc_, x, y, ResolveColour(colour));
 }
 
-TColor GdiCanvas::GetPixel(int x, int y) {
-    const COLORREF colour = ::GetPixel(dc_, x, y);
-    return colour == CLR_INVALID ? -1 : static_cast<TColor>(colour & 0x00FFFFFF);
-}
-
 void GdiCanvas::FillRect(const TRect& rect) {
     const RECT r{rect.Left, rect.Top, rect.Right, rect.Bottom};
     SetDCBrushColor(dc_, ResolveColour(brushColour_));

@@ -36,7 +36,6 @@ class GdiCanvas : public Canvas {
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void SetPixel(int x, int y, TColor colour) override;
-    TColor GetPixel(int x, int y) override;
     void FillRect(const TRect& rect) override;
     void CopyRect(const TRect& dest, Canvas& source, const TRect& sourceRect) override;
     void SetFont(const TFontSpec& font) override;

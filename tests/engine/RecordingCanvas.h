@@ -26,7 +26,6 @@ class RecordingCanvas : public Canvas {
     void MoveTo(int x, int y) override { Log("MoveTo " + Join({x, y})); }
     void LineTo(int x, int y) override { Log("LineTo " + Join({x, y})); }
     void SetPixel(int x, int y, TColor c) override { Log("SetPixel " + Join({x, y, c})); }
-    TColor GetPixel(int, int) override { return -1; }
     void FillRect(const TRect&) override { Log("FillRect"); }
     void CopyRect(const TRect&, Canvas&, const TRect&) override { Log("CopyRect"); }
     void SetFont(const TFontSpec&) override {}

@@ -28,7 +28,7 @@ class RecordingCanvas : public Canvas {
     void MoveTo(int, int) override {}
     void LineTo(int, int) override {}
     void SetPixel(int x, int y, TColor colour) override { pixels[{x, y}] = colour; }
-    TColor GetPixel(int x, int y) override {
+    TColor GetPixel(int x, int y) const {
         const auto it = pixels.find({x, y});
         return it == pixels.end() ? brush : it->second;
     }
