@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,8 +77,9 @@ bool SleepsInPause(pid_t pid) {
     if (!(file >> number >> fds >> count >> timeout) || number != "7") {  // poll
         return false;
     }
-    const long long milliseconds = static_cast<int>(std::stoull(timeout, nullptr, 16));
-    return milliseconds >= 60'000;
+    // The argument is the int's register: its low 32 bits, -1 (for ever) included.
+    const auto asleepFor = static_cast<std::int32_t>(std::stoull(timeout, nullptr, 16));
+    return asleepFor >= 60'000;
 }
 
 // The top-level window named "Vindelgang" that the hack made, or 0.
