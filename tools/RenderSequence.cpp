@@ -16,7 +16,6 @@ RenderSequence::RenderSequence(const TSettings& settings, Canvas& canvas, std::i
       stepLimit_(stepLimit) {}
 
 void RenderSequence::FillWithBackground() {
-    canvas_.SetBrushStyle(TBrushStyle::bsSolid);
     canvas_.SetBrushColor(settings_.Baggrundsfarve);
     canvas_.FillRect(TRect{0, 0, width_, height_});
 }

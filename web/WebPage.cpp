@@ -27,6 +27,7 @@
 #include "platform/ChangedAreaCanvas.h"
 #include "platform/Clock.h"
 #include "platform/RasterCanvas.h"
+#include "platform/Rect.h"
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
 #include "setup/SetupDialog.h"
@@ -227,16 +228,6 @@ class Surface {
 
     std::vector<std::uint8_t> rgba;
 };
-
-// The smallest box holding both; an empty box adds nothing.
-TRect Union(const TRect& a, const TRect& b) {
-    if (a.Right <= a.Left || a.Bottom <= a.Top)
-        return b;
-    if (b.Right <= b.Left || b.Bottom <= b.Top)
-        return a;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
-}
 
 // The maze of one canvas of the page (the preview, the saver's screen), run by the paced
 // driver as every host that keeps its own time runs its mazes: 1000 ticks a second, each
