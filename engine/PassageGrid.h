@@ -75,7 +75,7 @@ class TPassageGrid {
 
     // Cell (x, y), x in 0..Across() + 1, y in 0..Down() + 1: the cells outside the grid
     // are its border, which reads as carved (Border) and is never written.
-    std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
+    std::uint8_t At(std::int32_t x, std::int32_t y) const { return CellOf(Index(x, y)); }
     // Writes cell (x, y) of the grid; a write outside the grid is ignored.
     void Set(std::int32_t x, std::int32_t y, std::uint8_t value) {
         if (!Contains(x, y)) {

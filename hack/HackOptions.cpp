@@ -134,6 +134,13 @@ constexpr THackOption OptionTable[] = {
     Program("x11", TValue::None, {},
             "full screen through X11 (Xwayland) even when WAYLAND_DISPLAY is set",
             [](HackOptions& o, const std::string&, const std::string&) { o.X11 = true; }),
+    Program("wayland-windows", TValue::None, {},
+            "on Wayland, a window full screen on each output instead of a\n"
+            "surface above the panels (what compositors without the layer\n"
+            "shell get)",
+            [](HackOptions& o, const std::string&, const std::string&) {
+                o.WaylandWindows = true;
+            }),
     Program("idle", TValue::None, {},
             "stay in the background and start the saver full screen whenever\n"
             "the session has been idle for the settings' StartEfterMin minutes\n"

@@ -42,6 +42,9 @@ std::vector<std::string> IdleSaverArguments(const HackOptions& options) {
     if (options.X11) {
         arguments.push_back("--x11");
     }
+    if (options.WaylandWindows) {
+        arguments.push_back("--wayland-windows");
+    }
     if (options.Fps) {
         arguments.push_back("--fps");
     }

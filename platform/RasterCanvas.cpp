@@ -269,7 +269,9 @@ TColor RasterCanvas::GetPixel(int x, int y) const {
         return -1;
     }
     const std::uint8_t* p =
-        pixels_.data() + (static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(x)) * 3;
+        pixels_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                          static_cast<std::size_t>(x)) *
+                             3;
     return MakeColour(p[0], p[1], p[2]);
 }
 
@@ -397,13 +399,14 @@ void RasterCanvas::CopyRect(const TRect& dest, Canvas& source, const TRect& sour
     }
     const std::size_t rowBytes = static_cast<std::size_t>(uHigh - uLow) * 3;
     auto copyRow = [&](std::int64_t v) {
-        const std::int64_t sy = sourceRect.Top + v;
-        const std::int64_t dy = dest.Top + v;
+        // Both rows and both first columns lie inside their surfaces (clipped above).
+        const auto sy = static_cast<std::size_t>(sourceRect.Top + v);
+        const auto dy = static_cast<std::size_t>(dest.Top + v);
+        const auto sx = static_cast<std::size_t>(sourceRect.Left + uLow);
+        const auto dx = static_cast<std::size_t>(dest.Left + uLow);
         const std::uint8_t* s =
-            from->pixels_.data() +
-            (static_cast<std::size_t>(sy) * from->width_ + (sourceRect.Left + uLow)) * 3;
-        std::uint8_t* d =
-            pixels_.data() + (static_cast<std::size_t>(dy) * width_ + (dest.Left + uLow)) * 3;
+            from->pixels_.data() + (sy * static_cast<std::size_t>(from->width_) + sx) * 3;
+        std::uint8_t* d = pixels_.data() + (dy * static_cast<std::size_t>(width_) + dx) * 3;
         std::memmove(d, s, rowBytes);
     };
     // Within one surface, copy downward moves from the bottom up so no row is overwritten first.

@@ -216,7 +216,8 @@ class WaylandHack {
             self->compositor_ = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
         } else if (which == wl_shm_interface.name) {
             self->shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
-        } else if (which == zwlr_layer_shell_v1_interface.name) {
+        } else if (which == zwlr_layer_shell_v1_interface.name &&
+                   !self->options_.WaylandWindows) {
             self->layerShell_ =
                 static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
         } else if (which == xdg_wm_base_interface.name) {
@@ -590,7 +591,7 @@ class WaylandHack {
             output.Buffers.clear();
             output.PictureWidth = width;
             output.PictureHeight = height;
-            output.Picture.assign(static_cast<std::size_t>(width) * height * 4, 0);
+            output.Picture.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         }
         const TColor rgb = ResolveColour(settings_.Baggrundsfarve);
         const std::uint32_t background = converter_.Pixel(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));

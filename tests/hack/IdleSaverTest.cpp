@@ -42,7 +42,8 @@ TEST(IdleSaver, TheSaverDrawsFullScreenWithTheOptionsThatChooseWhatAndWhere) {
           "400", "--display", ":3", "--x11", "--verbose"},
          {"--fullscreen", "--settings", "/a b.ini", "--seed", "21", "--steps", "400",
           "--display", ":3", "--x11", "--verbose"}},
-        {{"--wayland", "--idle"}, {"--fullscreen", "--wayland"}},
+        {{"--wayland", "--idle", "--wayland-windows"},
+         {"--fullscreen", "--wayland", "--wayland-windows"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IdleSaverArguments(ParseHackOptions(c.arguments)), c.saver)

@@ -24,7 +24,10 @@ std::vector<std::uint8_t> Snapshot(const RasterCanvas& canvas) {
     const std::vector<std::uint8_t> now = Snapshot(after);
     for (int y = 0; y < after.Height(); ++y) {
         for (int x = 0; x < after.Width(); ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * after.Width() + x) * 3;
+            const std::size_t i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(after.Width()) +
+                 static_cast<std::size_t>(x)) *
+                3;
             const bool changed =
                 before[i] != now[i] || before[i + 1] != now[i + 1] || before[i + 2] != now[i + 2];
             if (changed && (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom)) {

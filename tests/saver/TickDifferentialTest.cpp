@@ -110,7 +110,8 @@ class SteppingClock {
   public:
     explicit SteppingClock(std::uint32_t seed) : random_(seed) {}
     TDateTime Read() {
-        const double seconds = random_() % 4 == 0 ? 0.0 : (random_() % 1000) / 10000.0;
+        const double seconds =
+            random_() % 4 == 0 ? 0.0 : static_cast<double>(random_() % 1000) / 10000.0;
         now_ += seconds / 86400.0;
         return now_;
     }
@@ -400,8 +401,6 @@ const std::vector<MonitorInfo> MonitorSets[] = {
 };
 
 TEST(TickDifferential, FullScreenTicksMakeTheCallsTheFrozenTickMade) {
-    RunMode = rmSaver;
-    TestRunning = false;
     std::mt19937 scenarios(20240229);
     for (int scenario = 0; scenario < 200; ++scenario) {
         const std::uint32_t seed = static_cast<std::uint32_t>(scenarios());

@@ -147,6 +147,23 @@ for entry in "${cases[@]}"; do
     end_status
 done
 
+# The windows that compositors without the layer shell get, one full screen on each
+# output; the compositor closing one (swaymsg kill) ends the run cleanly.
+echo "-- windows full screen on each output, one closed by the compositor" >&2
+as_user "$work/vindelgang" --fullscreen --wayland-windows --seed 21 --steps 400 \
+    >"$work/hack.log" 2>&1 &
+hack_pid=$!
+for _ in $(seq 600); do
+    shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && break
+    sleep 0.1
+done
+shows HEADLESS-1 "$work/one.ppm" || fail "the windows do not show the first output's maze"
+shows HEADLESS-2 "$work/two.ppm" || fail "the windows do not show the second output's maze"
+if [ -n "$shots" ]; then as_user grim - >"$shots/sway-windows.png"; fi
+as_user swaymsg '[app_id="vindelgang"] kill' >/dev/null
+wait_for "closing a window did not end the run" ended
+end_status
+
 echo "-- an output added while it runs" >&2
 start_hack
 as_user swaymsg create_output >/dev/null
