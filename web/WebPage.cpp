@@ -234,8 +234,16 @@ class Surface {
   public:
     virtual ~Surface() = default;
     virtual const RasterCanvas& Raster() = 0;
-    // The box drawn on since the last call; Right <= Left when nothing was.
-    virtual TRect TakeChanged() = 0;
+    // The parts drawn on since the last call (of this or TakeChanged); none when nothing was.
+    virtual std::vector<TRect> TakeParts() = 0;
+    // The box around those parts; Right <= Left when nothing was drawn.
+    TRect TakeChanged() {
+        TRect box{};
+        for (const TRect& part : TakeParts()) {
+            box = Union(box, part);
+        }
+        return box;
+    }
 
     std::vector<std::uint8_t> rgba;
 };
