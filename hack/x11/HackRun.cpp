@@ -24,6 +24,7 @@
 #include "platform/x11/X11Display.h"
 #include "platform/x11/X11Monitors.h"
 #include "platform/x11/X11Presenter.h"
+#include "platform/Rect.h"
 #include "platform/x11/X11Windows.h"
 
 namespace vg {
@@ -32,14 +33,6 @@ namespace {
 
 double ProcessorSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
-TRect Union(const TRect& a, const TRect& b) {
-    if (a.Right <= a.Left || a.Bottom <= a.Top) {
-        return b;
-    }
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
 }
 
 std::string HexWindow(unsigned long window) {
