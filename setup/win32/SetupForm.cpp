@@ -105,8 +105,6 @@ int DpiAt(POINT point) {
 
 }  // namespace
 
-TSetupForm* SetupForm = nullptr;
-
 TSetupForm::TSetupForm(SetupFormHooks hooks) : hooks_(std::move(hooks)), dialog_(*this, *this) {
     INITCOMMONCONTROLSEX icc{
         sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};

@@ -128,7 +128,7 @@ class FakeServices : public SetupServices {
     }
     void RunFullScreenTest() override {
         log.push_back("test");
-        testSawRunning = TestRunning;
+        testSawRunning = dialog != nullptr && dialog->TestRunning();
         testSawFilter = filterInstalled;
         testSawSettings = settings_;
         if (onTest) {
@@ -156,6 +156,7 @@ class FakeServices : public SetupServices {
     std::vector<TSettings> written;
     bool filterInstalled = false;
     bool testSawRunning = false;
+    const TSetupDialog* dialog = nullptr;  // the dialog these services serve
     bool testSawFilter = true;
     TSettings testSawSettings;
     std::deque<std::optional<TColor>> answers;
@@ -237,7 +238,7 @@ class SetupDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ParentWindow = 0;
-        TestRunning = false;
+        services.dialog = &dialog;
         dialog.FormCreate();
     }
     void TearDown() override { ParentWindow = 0; }
@@ -599,7 +600,7 @@ TEST_F(SetupDialogTest, TestRunsWithTheDialogsValuesAndWritesNothing) {
     EXPECT_FALSE(services.testSawFilter) << "the dialog's filter is off during a test";
     EXPECT_EQ(services.testSawSettings.PauseSek, 3);
     EXPECT_EQ(services.testSawSettings.Hastighed, 4);
-    EXPECT_FALSE(TestRunning);
+    EXPECT_FALSE(dialog.TestRunning());
     EXPECT_TRUE(services.filterInstalled);
     EXPECT_EQ(view.focused, 1);
     EXPECT_TRUE(services.written.empty());
@@ -621,7 +622,7 @@ TEST_F(SetupDialogTest, TestClickedDuringATestRunsNothingMore) {
     };
     dialog.TestButtonClick();
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(TestRunning);
+    EXPECT_FALSE(dialog.TestRunning());
     EXPECT_TRUE(services.filterInstalled);
 }
 
@@ -629,7 +630,7 @@ TEST_F(SetupDialogTest, ATestThatFailsStillRestoresTheDialog) {
     ActivateWith(TSettings{});
     services.onTest = [] { throw std::runtime_error("boom"); };
     EXPECT_THROW(dialog.TestButtonClick(), std::runtime_error);
-    EXPECT_FALSE(TestRunning);
+    EXPECT_FALSE(dialog.TestRunning());
     EXPECT_TRUE(services.filterInstalled);
 }
 
