@@ -32,6 +32,7 @@ for file in \
     /usr/share/icons/hicolor/scalable/apps/vindelgang.svg \
     /usr/share/man/man6/vindelgang.6.gz \
     /usr/share/man/man1/vindelgang-render.1.gz \
+    /usr/lib/systemd/user/vindelgang-idle.service \
     /usr/share/doc/vindelgang/copyright \
     /usr/share/doc/vindelgang/changelog.gz; do
     grep -qx "$file" "$work/files" || fail "the package lacks $file"
@@ -55,6 +56,9 @@ dpkg-deb -x "$deb" "$work/root"
 hack=$work/root/usr/libexec/xscreensaver/vindelgang
 render=$work/root/usr/bin/vindelgang-render
 "$hack" --version | grep -qx "vindelgang [0-9.]*" || fail "the installed hack has no version"
+grep -qx "ExecStart=/usr/libexec/xscreensaver/vindelgang --idle" \
+    "$work/root/usr/lib/systemd/user/vindelgang-idle.service" ||
+    fail "the idle service does not start the installed hack"
 grep -qx "License: Expat" "$work/root/usr/share/doc/vindelgang/copyright" ||
     fail "the copyright file grants no licence"
 grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
