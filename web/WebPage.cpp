@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "config/SettingsFile.h"
 #include "config/ShownText.h"
 #include "engine/Labyrint.h"
+#include "mazerun/ChangedParts.h"
 #include "mazerun/MonitorLayout.h"
 #include "mazerun/MouseMove.h"
 #include "mazerun/PacedDriver.h"
@@ -226,27 +228,70 @@ const char* Guarded(F&& handler) {
 }
 
 // ---------------------------------------------------------------------------------
-// Surfaces the page shows: an off-screen raster canvas and the box of it that changed,
-// with a copy of a box as RGBA for the page's canvas.
+// Surfaces the page shows: an off-screen raster canvas, the parts of it that changed, and
+// an RGBA copy of it that the page's canvas is given those parts from. Only the parts are
+// converted and put, never the box around them.
 
 class Surface {
   public:
     virtual ~Surface() = default;
     virtual const RasterCanvas& Raster() = 0;
-    // The box drawn on since the last call; Right <= Left when nothing was.
-    virtual TRect TakeChanged() = 0;
 
-    std::vector<std::uint8_t> rgba;
+    // The RGBA copy, width x height, rows top to bottom.
+    std::uint8_t* Pixels() {
+        const RasterCanvas& raster = Raster();
+        const std::size_t size = static_cast<std::size_t>(raster.Width()) *
+                                 static_cast<std::size_t>(raster.Height()) * 4;
+        if (rgba_.size() != size) {
+            rgba_.assign(size, 255);
+        }
+        return rgba_.data();
+    }
+
+    // Brings the RGBA copy up to date in `part`, counting the pixels put and those of them
+    // that changed (what the page's figures compare).
+    void Convert(const TRect& part) {
+        const RasterCanvas& raster = Raster();
+        std::uint8_t* pixels = Pixels();
+        const auto width = static_cast<std::size_t>(raster.Width());
+        std::int64_t changed = 0;
+        for (std::int32_t y = part.Top; y < part.Bottom; ++y) {
+            const std::size_t first = static_cast<std::size_t>(y) * width +
+                                      static_cast<std::size_t>(part.Left);
+            const std::uint8_t* in = raster.Data() + first * 3;
+            std::uint8_t* out = pixels + first * 4;
+            for (std::int32_t x = part.Left; x < part.Right; ++x, in += 3, out += 4) {
+                changed += (out[0] != in[0]) | (out[1] != in[1]) | (out[2] != in[2]);
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+            }
+        }
+        pixelsPut += static_cast<double>(part.Right - part.Left) *
+                     static_cast<double>(part.Bottom - part.Top);
+        pixelsChanged += static_cast<double>(changed);
+    }
+
+    double pixelsPut = 0;
+    double pixelsChanged = 0;
+
+  private:
+    std::vector<std::uint8_t> rgba_;
 };
 
-// The smallest box holding both; an empty box adds nothing.
-TRect Union(const TRect& a, const TRect& b) {
-    if (a.Right <= a.Left || a.Bottom <= a.Top)
-        return b;
-    if (b.Right <= b.Left || b.Bottom <= b.Top)
-        return a;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
+std::vector<std::int32_t> partsWords;
+
+// Parts for the page, converted into the RGBA copy: the first words (`head`), the number
+// of parts, then left, top, right, bottom of each. Valid until the next such call.
+std::int32_t* PartsWords(Surface& surface, std::initializer_list<std::int32_t> head,
+                         const std::vector<TRect>& parts) {
+    partsWords.assign(head);
+    partsWords.push_back(static_cast<std::int32_t>(parts.size()));
+    for (const TRect& part : parts) {
+        surface.Convert(part);
+        partsWords.insert(partsWords.end(), {part.Left, part.Top, part.Right, part.Bottom});
+    }
+    return partsWords.data();
 }
 
 // The maze of one canvas of the page (the preview, the saver's screen), run by the paced
@@ -268,14 +313,13 @@ class PageRun final : public Surface {
     }
 
     const RasterCanvas& Raster() override { return driver_.Surface(0); }
-    TRect TakeChanged() override { return std::exchange(changed_, TRect{}); }
 
     // One frame of the page now: the ticks due since the last, within the frame's share
-    // of time. The page decides when a frame is due.
-    const PacedFrame& Frame() { return Took(driver_.RunFrame()); }
+    // of time.
+    std::int32_t* Frame() { return Words(driver_.RunFrame()); }
     // One frame if one is due (at most 60 a second; the browser's animation frames may
     // come a little early), and when the next can change the picture.
-    const PacedFrame& FrameIfDue() { return Took(driver_.Frame()); }
+    std::int32_t* FrameIfDue() { return Words(driver_.Frame()); }
 
     // New values: true when they draw another picture (the page then starts a new run);
     // otherwise they apply from the next tick on, a new speed at once.
@@ -296,22 +340,28 @@ class PageRun final : public Surface {
     // the 60-a-second grid.
     static constexpr std::int64_t BrowserFrameEarlyMicroseconds = 2000;
 
-    const PacedFrame& Took(PacedFrame frame) {
-        last_ = std::move(frame);
-        for (const ChangedPart& part : last_.Parts) {
-            changed_ = Union(changed_, part.Surface);
+    // The frame for the page: whether it ran, the milliseconds until the next call is
+    // worth making (-1: never), then the parts.
+    std::int32_t* Words(const PacedFrame& frame) {
+        const std::int32_t sleep =
+            frame.SleepMilliseconds
+                ? static_cast<std::int32_t>(std::min<std::int64_t>(*frame.SleepMilliseconds, 1 << 30))
+                : -1;
+        parts_.clear();
+        for (const ChangedPart& part : frame.Parts) {
+            parts_.push_back(part.Surface);
         }
-        return last_;
+        return PartsWords(*this, {frame.Ran ? 1 : 0, sleep}, parts_);
     }
 
     std::uint32_t seed_;
     SteadyClock clock_;
     PacedDriver driver_;
-    PacedFrame last_;
-    TRect changed_{};
+    std::vector<TRect> parts_;
 };
 
-// The pictures of a link, drawn by the render tool's sequence.
+// The pictures of a link, drawn by the render tool's sequence; what each step changed is
+// kept as parts, as the page's runs keep it.
 class LinkPicture final : public Surface {
   public:
     LinkPicture(const LinkOptions& options, std::int32_t width, std::int32_t height,
@@ -319,44 +369,39 @@ class LinkPicture final : public Surface {
         : settings_(LinkSettings(options)),
           raster_(width, height),
           pen_(raster_, width, height),
+          parts_(width, height),
           sequence_(settings_, pen_, width, height, options.Images, options.Steps),
           seed_(seed) {
         sequence_.Start(seed, options.Depth);
+        parts_.Add(pen_.TakeChanged());
     }
 
     const RasterCanvas& Raster() override { return raster_; }
-    TRect TakeChanged() override { return pen_.TakeChanged(); }
-    bool Advance(std::int64_t steps) { return sequence_.Advance(steps); }
+    // Up to `steps` steps; true when every picture is done.
+    bool Advance(std::int64_t steps) {
+        for (std::int64_t i = 0; i < steps; ++i) {
+            const bool done = sequence_.Advance(1);
+            parts_.Add(pen_.TakeChanged());
+            if (done) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::vector<TRect> TakeParts() { return parts_.Take(); }
     std::uint32_t Seed() const { return seed_; }
 
   private:
     TSettings settings_;
     RasterCanvas raster_;
     ChangedAreaCanvas pen_;
+    ChangedParts parts_;
     RenderSequence sequence_;
     std::uint32_t seed_;
 };
 
 MouseGrace mouseGrace;
 MouseAnchor mouseAnchor;
-std::int32_t changedBox[4];
-std::vector<std::int32_t> framePartsWords;
-
-// A frame for the page: whether it ran, how many parts, the milliseconds until the next
-// call is worth making (-1: never), then left, top, right, bottom of each part.
-std::int32_t* FrameWords(const PacedFrame& frame) {
-    framePartsWords.assign({frame.Ran ? 1 : 0, static_cast<std::int32_t>(frame.Parts.size()),
-                            frame.SleepMilliseconds
-                                ? static_cast<std::int32_t>(
-                                      std::min<std::int64_t>(*frame.SleepMilliseconds, 1 << 30))
-                                : -1});
-    for (const ChangedPart& part : frame.Parts) {
-        framePartsWords.insert(framePartsWords.end(), {part.Surface.Left, part.Surface.Top,
-                                                       part.Surface.Right, part.Surface.Bottom});
-    }
-    return framePartsWords.data();
-}
-
 // The page holds surfaces by their address in the module's memory.
 int Handle(Surface* surface) {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(surface));
@@ -532,17 +577,17 @@ EMSCRIPTEN_KEEPALIVE int vg_preview_follow(int handle) {
 }
 
 // One frame of the run now: the ticks due since the last frame. Returns the frame's words
-// (valid until the next frame of any run): 1, the number of parts that changed, the
-// milliseconds until the picture can next change (-1: never), then each part's left, top,
-// right and bottom.
+// (valid until the next call that returns parts): 1, the milliseconds until the picture
+// can next change (-1: never), the number of parts that changed, then each part's left,
+// top, right and bottom, converted into the surface's RGBA copy.
 EMSCRIPTEN_KEEPALIVE std::int32_t* vg_run_frame(int handle) {
-    return FrameWords(As<PageRun>(handle)->Frame());
+    return As<PageRun>(handle)->Frame();
 }
 
 // As vg_run_frame, but only when a frame is due (at most 60 a second, taking animation
 // frames that come a little early); the first word says whether one ran.
 EMSCRIPTEN_KEEPALIVE std::int32_t* vg_run_frame_if_due(int handle) {
-    return FrameWords(As<PageRun>(handle)->FrameIfDue());
+    return As<PageRun>(handle)->FrameIfDue();
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t vg_run_seed(int handle) {
@@ -585,6 +630,13 @@ EMSCRIPTEN_KEEPALIVE int vg_link_advance(int handle, int maxSteps) {
     return As<LinkPicture>(handle)->Advance(maxSteps) ? 1 : 0;
 }
 
+// The parts the link's steps changed since the last call, converted for the page: the
+// number of parts, then left, top, right, bottom of each.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vg_link_take_parts(int handle) {
+    LinkPicture& picture = *As<LinkPicture>(handle);
+    return PartsWords(picture, {}, picture.TakeParts());
+}
+
 EMSCRIPTEN_KEEPALIVE std::uint32_t vg_link_seed(int handle) {
     return As<LinkPicture>(handle)->Seed();
 }
@@ -599,34 +651,18 @@ EMSCRIPTEN_KEEPALIVE int vg_surface_height(int handle) {
     return SurfaceOf(handle)->Raster().Height();
 }
 
-// The box drawn on since the last call: left, top, right, bottom (right <= left: none).
-EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_changed(int handle) {
-    const TRect box = SurfaceOf(handle)->TakeChanged();
-    changedBox[0] = box.Left;
-    changedBox[1] = box.Top;
-    changedBox[2] = box.Right;
-    changedBox[3] = box.Bottom;
-    return changedBox;
+// The surface's RGBA copy (width x height x 4 bytes), up to date in every part handed
+// to the page so far; moves when the module's memory grows.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_pixels(int handle) {
+    return SurfaceOf(handle)->Pixels();
 }
 
-// The pixels of a box of the surface as RGBA, rows top to bottom; valid until the next call.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_rgba(int handle, int left, int top, int width,
-                                                   int height) {
-    Surface& surface = *SurfaceOf(handle);
-    const RasterCanvas& raster = surface.Raster();
-    surface.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    std::uint8_t* out = surface.rgba.data();
-    for (int y = top; y < top + height; ++y) {
-        const std::size_t first = static_cast<std::size_t>(y) * raster.Width() + left;
-        const std::uint8_t* in = raster.Data() + first * 3;
-        for (int x = 0; x < width; ++x) {
-            *out++ = *in++;
-            *out++ = *in++;
-            *out++ = *in++;
-            *out++ = 255;
-        }
-    }
-    return surface.rgba.data();
+// The pixels put on the page's canvas so far and how many of them changed, as two doubles.
+EMSCRIPTEN_KEEPALIVE double* vg_surface_counts(int handle) {
+    static double counts[2];
+    counts[0] = SurfaceOf(handle)->pixelsPut;
+    counts[1] = SurfaceOf(handle)->pixelsChanged;
+    return counts;
 }
 
 EMSCRIPTEN_KEEPALIVE void vg_surface_free(int handle) {

@@ -46,8 +46,9 @@
       do {
         done = page.M._vg_link_advance(handle, LINK_STEPS_PER_CALL) === 1;
       } while (!done && performance.now() < until);
-      page.present(handle, context);
+      page.putParts(handle, context, page.M._vg_link_take_parts(handle) >> 2);
       if (done) {
+        page.forget(handle);
         page.M._vg_surface_free(handle);
         canvas.dataset.done = "";
       } else {
