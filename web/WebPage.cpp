@@ -234,62 +234,113 @@ const char* Guarded(F&& handler) {
 
 class Surface {
   public:
+    // `block`: the side of the blocks whose changed boxes are put (see Convert).
+    explicit Surface(std::int32_t block) : block_(block) {}
     virtual ~Surface() = default;
     virtual const RasterCanvas& Raster() = 0;
 
-    // The RGBA copy, width x height, rows top to bottom.
+    // The RGBA copy, width x height, rows top to bottom. It starts as the page's new
+    // canvas is, opaque black, so what is drawn black needs no putting.
     std::uint8_t* Pixels() {
         const RasterCanvas& raster = Raster();
         const std::size_t size = static_cast<std::size_t>(raster.Width()) *
                                  static_cast<std::size_t>(raster.Height()) * 4;
         if (rgba_.size() != size) {
-            rgba_.assign(size, 255);
+            rgba_.assign(size, 0);
+            for (std::size_t alpha = 3; alpha < size; alpha += 4) {
+                rgba_[alpha] = 255;
+            }
         }
         return rgba_.data();
     }
 
-    // Brings the RGBA copy up to date in `part`, counting the pixels put and those of them
-    // that changed (what the page's figures compare).
-    void Convert(const TRect& part) {
+    // Brings the RGBA copy up to date in `part` and adds to `put` the boxes to put on the
+    // page's canvas: in blocks of block x block pixels the box of the pixels whose colour
+    // changed (a part holds many that were painted again in the colour they had), boxes
+    // of a row of blocks joined where that adds little. Counts the pixels put and those
+    // that changed, the page's figures.
+    void Convert(const TRect& part, std::vector<TRect>& put) {
         const RasterCanvas& raster = Raster();
         std::uint8_t* pixels = Pixels();
         const auto width = static_cast<std::size_t>(raster.Width());
-        std::int64_t changed = 0;
-        for (std::int32_t y = part.Top; y < part.Bottom; ++y) {
-            const std::size_t first = static_cast<std::size_t>(y) * width +
-                                      static_cast<std::size_t>(part.Left);
-            const std::uint8_t* in = raster.Data() + first * 3;
-            std::uint8_t* out = pixels + first * 4;
-            for (std::int32_t x = part.Left; x < part.Right; ++x, in += 3, out += 4) {
-                changed += (out[0] != in[0]) | (out[1] != in[1]) | (out[2] != in[2]);
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
+        for (std::int32_t top = part.Top; top < part.Bottom; top += block_) {
+            const std::int32_t bottom = std::min(top + block_, part.Bottom);
+            TRect joined{};
+            std::int64_t joinedPixels = 0;
+            for (std::int32_t left = part.Left; left < part.Right; left += block_) {
+                const std::int32_t right = std::min(left + block_, part.Right);
+                TRect box{right, bottom, left, top};  // empty until a pixel changes
+                for (std::int32_t y = top; y < bottom; ++y) {
+                    const std::size_t first =
+                        static_cast<std::size_t>(y) * width + static_cast<std::size_t>(left);
+                    const std::uint8_t* in = raster.Data() + first * 3;
+                    std::uint8_t* out = pixels + first * 4;
+                    for (std::int32_t x = left; x < right; ++x, in += 3, out += 4) {
+                        if (out[0] != in[0] || out[1] != in[1] || out[2] != in[2]) {
+                            out[0] = in[0];
+                            out[1] = in[1];
+                            out[2] = in[2];
+                            box = {std::min(box.Left, x), std::min(box.Top, y),
+                                   std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+                            pixelsChanged += 1;
+                        }
+                    }
+                }
+                if (box.Right <= box.Left) {
+                    continue;
+                }
+                const TRect both{std::min(joined.Left, box.Left), std::min(joined.Top, box.Top),
+                                 std::max(joined.Right, box.Right),
+                                 std::max(joined.Bottom, box.Bottom)};
+                if (joinedPixels > 0 && box.Left <= joined.Right + block_ &&
+                    AreaOf(both) * 2 <= (joinedPixels + AreaOf(box)) * 3) {
+                    joined = both;
+                    joinedPixels += AreaOf(box);
+                    continue;
+                }
+                Put(joined, put);
+                joined = box;
+                joinedPixels = AreaOf(box);
             }
+            Put(joined, put);
         }
-        pixelsPut += static_cast<double>(part.Right - part.Left) *
-                     static_cast<double>(part.Bottom - part.Top);
-        pixelsChanged += static_cast<double>(changed);
     }
 
     double pixelsPut = 0;
     double pixelsChanged = 0;
 
   private:
+    std::int32_t block_;
+
+    static std::int64_t AreaOf(const TRect& box) {
+        return static_cast<std::int64_t>(box.Right - box.Left) * (box.Bottom - box.Top);
+    }
+    void Put(const TRect& box, std::vector<TRect>& put) {
+        if (box.Right > box.Left && box.Bottom > box.Top) {
+            put.push_back(box);
+            pixelsPut += static_cast<double>(AreaOf(box));
+        }
+    }
+
     std::vector<std::uint8_t> rgba_;
 };
 
 std::vector<std::int32_t> partsWords;
+std::vector<TRect> boxesToPut;
 
-// Parts for the page, converted into the RGBA copy: the first words (`head`), the number
-// of parts, then left, top, right, bottom of each. Valid until the next such call.
+// Changed parts for the page, converted into the RGBA copy: the first words (`head`), the
+// number of boxes to put, then left, top, right, bottom of each. Valid until the next
+// such call.
 std::int32_t* PartsWords(Surface& surface, std::initializer_list<std::int32_t> head,
                          const std::vector<TRect>& parts) {
-    partsWords.assign(head);
-    partsWords.push_back(static_cast<std::int32_t>(parts.size()));
+    boxesToPut.clear();
     for (const TRect& part : parts) {
-        surface.Convert(part);
-        partsWords.insert(partsWords.end(), {part.Left, part.Top, part.Right, part.Bottom});
+        surface.Convert(part, boxesToPut);
+    }
+    partsWords.assign(head);
+    partsWords.push_back(static_cast<std::int32_t>(boxesToPut.size()));
+    for (const TRect& box : boxesToPut) {
+        partsWords.insert(partsWords.end(), {box.Left, box.Top, box.Right, box.Bottom});
     }
     return partsWords.data();
 }
@@ -302,7 +353,8 @@ class PageRun final : public Surface {
   public:
     PageRun(const TSettings& values, std::int32_t width, std::int32_t height, std::uint32_t seed,
             std::int32_t depth)
-        : seed_(seed),
+        : Surface(FrameBlock),
+          seed_(seed),
           driver_(clock_, values,
                   PacedDriver::Options{
                       [seed](std::size_t count) {
@@ -336,6 +388,9 @@ class PageRun final : public Surface {
     bool ImageDone() { return driver_.Mazes().Run(0).ImageDone(); }
 
   private:
+    // A frame's boxes in blocks this small put little more than what changed (about 1.7
+    // pixels a pixel changed at 1-pixel cells) at a small cost in calls.
+    static constexpr std::int32_t FrameBlock = 4;
     // A browser's animation frames come at the display's rate, a little before or after
     // the 60-a-second grid.
     static constexpr std::int64_t BrowserFrameEarlyMicroseconds = 2000;
@@ -366,7 +421,8 @@ class LinkPicture final : public Surface {
   public:
     LinkPicture(const LinkOptions& options, std::int32_t width, std::int32_t height,
                 std::uint32_t seed)
-        : settings_(LinkSettings(options)),
+        : Surface(SliceBlock),
+          settings_(LinkSettings(options)),
           raster_(width, height),
           pen_(raster_, width, height),
           parts_(width, height),
@@ -392,6 +448,10 @@ class LinkPicture final : public Surface {
     std::uint32_t Seed() const { return seed_; }
 
   private:
+    // A slice of a link's drawing changes many pixels close together: larger blocks, so
+    // fewer calls put them.
+    static constexpr std::int32_t SliceBlock = 32;
+
     TSettings settings_;
     RasterCanvas raster_;
     ChangedAreaCanvas pen_;
