@@ -12,8 +12,8 @@ constexpr std::uint32_t VisibilityPollMilliseconds = 10;
 }  // namespace
 
 PreviewController::PreviewController(PreviewPlatform& platform, ImageEngine& engine,
-                                     TSettings& settings)
-    : platform_(platform), engine_(engine), settings_(settings) {}
+                                     TSettings& settings, std::optional<FixedCells> cells)
+    : platform_(platform), engine_(engine), settings_(settings), cells_(cells) {}
 
 void PreviewController::RunPreview() {
     if (InitPreview()) {
@@ -31,9 +31,11 @@ bool PreviewController::InitPreview() {
     PreviewStop = false;
     platform_.ReadSettings();
     // The preview's own sizes, in memory only: the file keeps the user's.
-    settings_.FeltSizeVandret = PreviewFeltSizeVandret;
-    settings_.FeltSizeLodret = PreviewFeltSizeLodret;
-    settings_.VaegTykkelse = PreviewVaegTykkelse;
+    if (cells_) {
+        settings_.FeltSizeVandret = cells_->FeltSizeVandret;
+        settings_.FeltSizeLodret = cells_->FeltSizeLodret;
+        settings_.VaegTykkelse = cells_->VaegTykkelse;
+    }
 
     while (!platform_.WindowVisible()) {
         if (!platform_.WindowExists()) {

@@ -26,13 +26,13 @@
 #include "mazerun/MonitorLayout.h"
 #include "mazerun/MouseMove.h"
 #include "mazerun/PacedDriver.h"
-#include "platform/ChangedAreaCanvas.h"
+#include "mazerun/RenderSequence.h"
 #include "platform/Clock.h"
 #include "platform/RasterCanvas.h"
+#include "platform/Rect.h"
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
 #include "setup/SetupDialog.h"
-#include "tools/RenderSequence.h"
 #include "web/LinkOptions.h"
 #include "web/PageTables.h"
 
@@ -415,8 +415,8 @@ class PageRun final : public Surface {
     std::vector<TRect> parts_;
 };
 
-// The pictures of a link, drawn by the render tool's sequence; what each step changed is
-// kept as parts, as the page's runs keep it.
+// The pictures of a link, drawn by the render tool's sequence, which keeps what each
+// step changed as parts.
 class LinkPicture final : public Surface {
   public:
     LinkPicture(const LinkOptions& options, std::int32_t width, std::int32_t height,
@@ -424,27 +424,15 @@ class LinkPicture final : public Surface {
         : Surface(SliceBlock),
           settings_(LinkSettings(options)),
           raster_(width, height),
-          pen_(raster_, width, height),
-          parts_(width, height),
-          sequence_(settings_, pen_, width, height, options.Images, options.Steps),
+          sequence_(settings_, raster_, width, height, options.Images, options.Steps,
+                    MazeRunOptions::Changes::Parts),
           seed_(seed) {
         sequence_.Start(seed, options.Depth);
-        parts_.Add(pen_.TakeChanged());
     }
 
     const RasterCanvas& Raster() override { return raster_; }
-    // Up to `steps` steps; true when every picture is done.
-    bool Advance(std::int64_t steps) {
-        for (std::int64_t i = 0; i < steps; ++i) {
-            const bool done = sequence_.Advance(1);
-            parts_.Add(pen_.TakeChanged());
-            if (done) {
-                return true;
-            }
-        }
-        return false;
-    }
-    std::vector<TRect> TakeParts() { return parts_.Take(); }
+    std::vector<TRect> TakeParts() { return sequence_.TakeChanged(); }
+    bool Advance(std::int64_t steps) { return sequence_.Advance(steps); }
     std::uint32_t Seed() const { return seed_; }
 
   private:
@@ -454,8 +442,6 @@ class LinkPicture final : public Surface {
 
     TSettings settings_;
     RasterCanvas raster_;
-    ChangedAreaCanvas pen_;
-    ChangedParts parts_;
     RenderSequence sequence_;
     std::uint32_t seed_;
 };

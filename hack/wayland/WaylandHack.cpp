@@ -591,7 +591,7 @@ class WaylandHack {
             output.Buffers.clear();
             output.PictureWidth = width;
             output.PictureHeight = height;
-            output.Picture.assign(static_cast<std::size_t>(width) * height * 4, 0);
+            output.Picture.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         }
         const TColor rgb = ResolveColour(settings_.Baggrundsfarve);
         const std::uint32_t background = converter_.Pixel(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));

@@ -303,7 +303,7 @@ const PasswordCase PasswordCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FullScreen, PasswordTest, testing::ValuesIn(PasswordCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A close request from outside goes through the same password check as a key.
 TEST_F(FullScreenTest, CloseRequestsAskForThePassword) {
@@ -418,7 +418,7 @@ const MessageCase MessageCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(FullScreen, SystemMessageTest, testing::ValuesIn(MessageCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The observation the tests above rely on: a system command sent to an ordinary window, whose
 // window procedure leaves it to the system, is seen by the hook, in this process and in another.
@@ -525,7 +525,7 @@ const BadSettingsCase BadSettingsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FullScreen, BadSettingsTest, testing::ValuesIn(BadSettingsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The background colour of the settings file fills the screen before the first maze, and the
 // Windows directory's file is used while the per-user file is missing.
@@ -537,8 +537,9 @@ TEST_F(FullScreenTest, BackgroundColourComesFromTheSettingsFile) {
     WaitUntilRunning(window);
     // At the slowest speed one cell is carved every 300 ticks: the screen stays navy.
     const ScreenShot shot = ScreenShot::TakeWholeScreen();
-    const long navy = std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(0, 0, 128));
-    EXPECT_GT(navy, static_cast<long>(shot.Pixels().size()) * 9 / 10);
+    const std::ptrdiff_t navy =
+        std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(0, 0, 128));
+    EXPECT_GT(navy, static_cast<std::ptrdiff_t>(shot.Pixels().size()) * 9 / 10);
 }
 
 }  // namespace
