@@ -193,6 +193,22 @@ bool CreateTemporary(int folder, const std::string& fileName, Descriptor& fd, st
     return false;
 }
 
+// Gives the new file the old one's owner and group where the user may set them (the
+// superuser saving another user's file) and says which mode it gets. A user without that
+// right (EPERM) saves a file of their own; the set-user-ID and set-group-ID bits are then
+// dropped, so that they never pass to the saver's identity. Any other error fails.
+bool KeepOwner(int fd, const struct stat& old, mode_t& mode) {
+    mode = old.st_mode & 07777;
+    if (old.st_uid == ::geteuid() && old.st_gid == ::getegid())
+        return true;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return true;
+    if (errno != EPERM)
+        return false;
+    mode &= static_cast<mode_t>(~(S_ISUID | S_ISGID));
+    return true;
+}
+
 }  // namespace
 
 TFileLoad ReadFileContents(const std::filesystem::path& path, std::uintmax_t maxBytes,
@@ -275,11 +291,9 @@ TReplace ReplaceFileContents(const std::filesystem::path& path, std::string_view
 
     bool ok = WriteAll(fd.Get(), bytes);
     if (ok && exists) {
-        // The owner and group where the user may set them (the superuser saving another
-        // user's file), then the mode, which the umask narrowed at creation.
-        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-            (void)::fchown(fd.Get(), old.st_uid, old.st_gid);
-        ok = ::fchmod(fd.Get(), old.st_mode & 07777) == 0;
+        // The owner and group, then the mode, which the umask narrowed at creation.
+        mode_t mode = 0;
+        ok = KeepOwner(fd.Get(), old, mode) && ::fchmod(fd.Get(), mode) == 0;
     }
     ok = ok && ::fsync(fd.Get()) == 0;
     TReplace result = ok ? TReplace::Replaced : TReplace::Failed;

@@ -151,7 +151,10 @@ void TCellGrid<T>::Release() {
 // without touching an image in progress.
 class TMaze {
   public:
+    // The maze reads `source` at every BeginImageSequence and BeginImage, so the
+    // record must outlive the maze; a temporary cannot be given.
     explicit TMaze(const TSettings& source) : source_(&source) {}
+    explicit TMaze(const TSettings&& source) = delete;
 
     // The image cycle, as the saver windows drive it.
     // Palette for the display depth (the installed query, or bitsPerPixel),

@@ -6,11 +6,16 @@ namespace vg {
 
 void TPassageGrid::Allocate(std::int32_t across, std::int32_t down, std::uint8_t fill) {
     Release();
-    const std::int64_t entries = CellGridEntries(across, down);
-    const std::int64_t stride = static_cast<std::int64_t>(across) + 1;
+    // The same limit as every cell grid, though this one holds a border besides.
+    CellGridEntries(across, down);
+    const std::int64_t stride = static_cast<std::int64_t>(across) + 2;
+    const std::int64_t entries = stride * (static_cast<std::int64_t>(down) + 2);
+    if (static_cast<std::uint64_t>(entries) > cells_.max_size()) {
+        throw CellGridTooLarge(across, down);
+    }
     try {
         cells_.assign(static_cast<std::size_t>(entries), fill);
-        open_.Reset(static_cast<std::int64_t>(across) * down);
+        open_.Reset(entries);
     } catch (...) {
         Release();
         throw;
@@ -18,6 +23,14 @@ void TPassageGrid::Allocate(std::int32_t across, std::int32_t down, std::uint8_t
     stride_ = stride;
     across_ = across;
     down_ = down;
+    for (std::int64_t x = 0; x < stride; ++x) {
+        cells_[static_cast<std::size_t>(x)] = Border;
+        cells_[static_cast<std::size_t>(entries - stride + x)] = Border;
+    }
+    for (std::int64_t y = 1; y <= down; ++y) {
+        cells_[static_cast<std::size_t>(y * stride)] = Border;
+        cells_[static_cast<std::size_t>(y * stride + stride - 1)] = Border;
+    }
     if (fill != 0) {
         RebuildOpenSet();
     }
@@ -31,57 +44,36 @@ void TPassageGrid::Release() {
     open_.Reset(0);
 }
 
-void TPassageGrid::Set(std::int32_t x, std::int32_t y, std::uint8_t value) {
-    std::uint8_t& cell = cells_[Index(x, y)];
-    const bool wasCarved = cell != 0;
-    cell = value;
-    // Only a change between carved and uncarved can open or close a cell: this
-    // one and its neighbours.
-    if (wasCarved == (value != 0) || !Contains(x, y)) {
+void TPassageGrid::CarvedChanged(std::int32_t x, std::int32_t y, std::int64_t index) {
+    if (CellOf(index) != 0) {
+        if (HasUncarvedNeighbour(index)) {
+            open_.Insert(index);
+        }
+        RecheckOpen(index - 1);
+        RecheckOpen(index + 1);
+        RecheckOpen(index - stride_);
+        RecheckOpen(index + stride_);
         return;
     }
-    if (value == 0) {
-        Refresh(x, y);
-    } else if (HasUncarvedNeighbour(x, y)) {
-        open_.Insert(Position(x, y));
-    }
-    Refresh(x - 1, y);
-    Refresh(x, y - 1);
-    Refresh(x, y + 1);
-    Refresh(x + 1, y);
-}
-
-bool TPassageGrid::HasUncarvedNeighbour(std::int32_t x, std::int32_t y) const {
-    return (x > 1 && At(x - 1, y) == 0) || (y > 1 && At(x, y - 1) == 0) ||
-           (y < down_ && At(x, y + 1) == 0) || (x < across_ && At(x + 1, y) == 0);
+    // Uncarved again (only tests do this): not open itself, and every carved
+    // neighbour now has an uncarved one.
+    open_.Erase(index);
+    OpenIfCarved(x - 1, y);
+    OpenIfCarved(x + 1, y);
+    OpenIfCarved(x, y - 1);
+    OpenIfCarved(x, y + 1);
 }
 
 bool TPassageGrid::IsOpen(std::int32_t x, std::int32_t y) const {
-    return Contains(x, y) && At(x, y) != 0 && HasUncarvedNeighbour(x, y);
-}
-
-void TPassageGrid::Refresh(std::int32_t x, std::int32_t y) {
-    if (!Contains(x, y)) {
-        return;
-    }
-    const std::int64_t position = Position(x, y);
-    // The common case, a neighbour carved next to an open cell, needs only the
-    // open cells checked.
-    if (open_.Contains(position)) {
-        if (At(x, y) == 0 || !HasUncarvedNeighbour(x, y)) {
-            open_.Erase(position);
-        }
-    } else if (At(x, y) != 0 && HasUncarvedNeighbour(x, y)) {
-        open_.Insert(position);
-    }
+    return Contains(x, y) && At(x, y) != 0 && HasUncarvedNeighbour(Index(x, y));
 }
 
 void TPassageGrid::RebuildOpenSet() {
-    open_.Reset(static_cast<std::int64_t>(across_) * down_);
+    open_.Reset(static_cast<std::int64_t>(cells_.size()));
     for (std::int32_t y = 1; y <= down_; ++y) {
         for (std::int32_t x = 1; x <= across_; ++x) {
             if (IsOpen(x, y)) {
-                open_.Insert(Position(x, y));
+                open_.Insert(Index(x, y));
             }
         }
     }
@@ -93,9 +85,10 @@ std::optional<TCell> TPassageGrid::FirstOpenInScan(TCell first, std::int32_t dx,
         return std::nullopt;
     }
     const std::int64_t none = TSearchBits::None;
-    const std::int64_t start = Position(first.X, first.Y);
-    const std::int64_t rowStart = Position(1, first.Y);
-    const std::int64_t rowEnd = Position(across_, first.Y);
+    // Places of the open set are the cells' indices; the border is never a member.
+    const std::int64_t start = Index(first.X, first.Y);
+    const std::int64_t rowStart = Index(1, first.Y);
+    const std::int64_t rowEnd = Index(across_, first.Y);
     const std::int64_t last = open_.Size() - 1;
     auto found = [&](std::int64_t position) { return std::optional<TCell>(CellAt(position)); };
 
@@ -129,11 +122,11 @@ std::optional<TCell> TPassageGrid::FirstOpenInScan(TCell first, std::int32_t dx,
         }
     }
     if (p != none) {
-        const std::int64_t rowOfP = p / across_;
+        const std::int64_t rowOfP = p / stride_;
         if (dx > 0 && dy < 0) {
-            p = open_.NextFrom(rowOfP * across_);
+            p = open_.NextFrom(rowOfP * stride_);
         } else if (dx < 0 && dy > 0) {
-            p = open_.PreviousFrom(rowOfP * across_ + across_ - 1);
+            p = open_.PreviousFrom(rowOfP * stride_ + stride_ - 1);
         }
         return found(p);
     }

@@ -4,7 +4,10 @@
 //
 // Every write goes through Set (grid[x][y] = v and grid[x][y] |= v included),
 // which keeps the open set exact, so the hunt finds its cell in a few word
-// operations instead of a scan over the grid.
+// operations instead of a scan over the grid. The cells are surrounded by a
+// border one cell wide that reads as carved, so the neighbour tests of that
+// upkeep need no bounds tests, and only the neighbours already carved (the only
+// ones that can be open) are looked at again when a cell is carved.
 #pragma once
 
 #include <cstdint>
@@ -70,9 +73,27 @@ class TPassageGrid {
     Column operator[](std::int32_t x) { return Column(*this, x); }
     ConstColumn operator[](std::int32_t x) const { return ConstColumn(*this, x); }
 
-    // Cell (x, y), x in 0..Across(), y in 0..Down() (row and column 0 exist and are not used).
+    // Cell (x, y), x in 0..Across() + 1, y in 0..Down() + 1: the cells outside the grid
+    // are its border, which reads as carved (Border) and is never written.
     std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
-    void Set(std::int32_t x, std::int32_t y, std::uint8_t value);
+    // Writes cell (x, y) of the grid; a write outside the grid is ignored.
+    void Set(std::int32_t x, std::int32_t y, std::uint8_t value) {
+        if (!Contains(x, y)) {
+            return;
+        }
+        const std::int64_t index = Index(x, y);
+        std::uint8_t& cell = cells_[static_cast<std::size_t>(index)];
+        const bool wasCarved = cell != 0;
+        cell = value;
+        // Only a change between carved and uncarved can open or close a cell: this
+        // one and its neighbours.
+        if (wasCarved != (value != 0)) {
+            CarvedChanged(x, y, index);
+        }
+    }
+
+    // What the border around the grid reads as: carved, with no passage of the grid.
+    static constexpr std::uint8_t Border = 0x80;
 
     bool Contains(std::int32_t x, std::int32_t y) const {
         return x >= 1 && x <= across_ && y >= 1 && y <= down_;
@@ -93,22 +114,42 @@ class TPassageGrid {
     std::int64_t MemoryBytes() const;
 
   private:
-    std::size_t Index(std::int32_t x, std::int32_t y) const {
-        return static_cast<std::size_t>(static_cast<std::int64_t>(y) * stride_ + x);
+    // The cell's index in cells_, which is also its place in the open set (where the
+    // border's places are never members).
+    std::int64_t Index(std::int32_t x, std::int32_t y) const {
+        return static_cast<std::int64_t>(y) * stride_ + x;
     }
-    // The cell's place in the open set: row-major from (1, 1).
-    std::int64_t Position(std::int32_t x, std::int32_t y) const {
-        return static_cast<std::int64_t>(y - 1) * across_ + (x - 1);
+    TCell CellAt(std::int64_t index) const {
+        return TCell{static_cast<std::int32_t>(index % stride_),
+                     static_cast<std::int32_t>(index / stride_)};
     }
-    TCell CellAt(std::int64_t position) const {
-        return TCell{static_cast<std::int32_t>(position % across_) + 1,
-                     static_cast<std::int32_t>(position / across_) + 1};
+    std::uint8_t CellOf(std::int64_t index) const {
+        return cells_[static_cast<std::size_t>(index)];
     }
-    bool HasUncarvedNeighbour(std::int32_t x, std::int32_t y) const;
-    void Refresh(std::int32_t x, std::int32_t y);
+    // Whether the cell at `index` (inside the grid) has an uncarved neighbour.
+    bool HasUncarvedNeighbour(std::int64_t index) const {
+        return (CellOf(index - 1) == 0) | (CellOf(index + 1) == 0) |
+               (CellOf(index - stride_) == 0) | (CellOf(index + stride_) == 0);
+    }
+    // A neighbour of a cell just carved: if it is open, it may have lost its last
+    // uncarved neighbour. (An uncarved one, or the border, is never open; every
+    // neighbour's index lies within the bordered grid.)
+    void RecheckOpen(std::int64_t index) {
+        if (open_.Member(index) && !HasUncarvedNeighbour(index)) {
+            open_.Erase(index);
+        }
+    }
+    // A neighbour of a cell just uncarved: if it is a carved cell of the grid, it is open now.
+    void OpenIfCarved(std::int32_t x, std::int32_t y) {
+        if (Contains(x, y) && At(x, y) != 0) {
+            open_.Insert(Index(x, y));
+        }
+    }
+    // The open set's upkeep after cell (x, y) at `index` was carved or uncarved.
+    void CarvedChanged(std::int32_t x, std::int32_t y, std::int64_t index);
     void RebuildOpenSet();
 
-    // Row-major, (across + 1) x (down + 1).
+    // Row-major, (across + 2) x (down + 2), the outer ring the border.
     std::vector<std::uint8_t> cells_;
     TSearchBits open_;
     std::int64_t stride_ = 0;

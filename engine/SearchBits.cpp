@@ -10,50 +10,45 @@ constexpr std::int64_t WordsFor(std::int64_t bits) {
     return (bits + 63) / 64;
 }
 
-std::uint64_t BitOf(std::int64_t position) {
-    return std::uint64_t{1} << (position & 63);
-}
-
 }  // namespace
 
 void TSearchBits::Reset(std::int64_t size) {
     size_ = size < 0 ? 0 : size;
     // The levels' memory is kept for the next set of a similar size.
-    std::size_t k = 0;
     std::int64_t words = WordsFor(size_);
-    for (;; ++k) {
-        if (k == levels_.size()) {
-            levels_.emplace_back();
-        }
-        levels_[k].assign(static_cast<std::size_t>(words), 0);
-        if (words <= 1) {
-            break;
-        }
+    members_.assign(static_cast<std::size_t>(words), 0);
+    std::size_t k = 0;
+    while (words > 1) {
         words = WordsFor(words);
+        if (k == upper_.size()) {
+            upper_.emplace_back();
+        }
+        upper_[k].assign(static_cast<std::size_t>(words), 0);
+        ++k;
     }
-    levels_.resize(k + 1);
+    upper_.resize(k);
 }
 
-void TSearchBits::Insert(std::int64_t position) {
-    for (auto& level : levels_) {
-        std::uint64_t& word = level[static_cast<std::size_t>(position >> 6)];
+void TSearchBits::MarkWordFilled(std::int64_t index) {
+    for (auto& level : upper_) {
+        std::uint64_t& word = level[static_cast<std::size_t>(index >> 6)];
         const bool wasEmpty = word == 0;
-        word |= BitOf(position);
+        word |= BitOf(index);
         if (!wasEmpty) {
             return;
         }
-        position >>= 6;
+        index >>= 6;
     }
 }
 
-void TSearchBits::Erase(std::int64_t position) {
-    for (auto& level : levels_) {
-        std::uint64_t& word = level[static_cast<std::size_t>(position >> 6)];
-        word &= ~BitOf(position);
+void TSearchBits::MarkWordEmptied(std::int64_t index) {
+    for (auto& level : upper_) {
+        std::uint64_t& word = level[static_cast<std::size_t>(index >> 6)];
+        word &= ~BitOf(index);
         if (word != 0) {
             return;
         }
-        position >>= 6;
+        index >>= 6;
     }
 }
 
@@ -67,7 +62,7 @@ std::int64_t TSearchBits::NextFrom(std::int64_t position) const {
     // Up the tree until a word holds a member at or after the position...
     std::size_t k = 0;
     for (;;) {
-        const auto& level = levels_[k];
+        const auto& level = Level(k);
         const std::int64_t index = position >> 6;
         if (index >= static_cast<std::int64_t>(level.size())) {
             return None;
@@ -78,7 +73,7 @@ std::int64_t TSearchBits::NextFrom(std::int64_t position) const {
             position = index * 64 + std::countr_zero(bits);
             break;
         }
-        if (++k == levels_.size()) {
+        if (++k == LevelCount()) {
             return None;
         }
         position = index + 1;
@@ -86,7 +81,7 @@ std::int64_t TSearchBits::NextFrom(std::int64_t position) const {
     // ...then down, always to the lowest member below.
     while (k > 0) {
         --k;
-        position = position * 64 + std::countr_zero(levels_[k][static_cast<std::size_t>(position)]);
+        position = position * 64 + std::countr_zero(Level(k)[static_cast<std::size_t>(position)]);
     }
     return position;
 }
@@ -100,7 +95,7 @@ std::int64_t TSearchBits::PreviousFrom(std::int64_t position) const {
     }
     std::size_t k = 0;
     for (;;) {
-        const auto& level = levels_[k];
+        const auto& level = Level(k);
         const std::int64_t index = position >> 6;
         const int shift = static_cast<int>(63 - (position & 63));
         const std::uint64_t bits =
@@ -109,7 +104,7 @@ std::int64_t TSearchBits::PreviousFrom(std::int64_t position) const {
             position = index * 64 + 63 - std::countl_zero(bits);
             break;
         }
-        if (index == 0 || ++k == levels_.size()) {
+        if (index == 0 || ++k == LevelCount()) {
             return None;
         }
         position = index - 1;
@@ -117,14 +112,14 @@ std::int64_t TSearchBits::PreviousFrom(std::int64_t position) const {
     while (k > 0) {
         --k;
         position =
-            position * 64 + 63 - std::countl_zero(levels_[k][static_cast<std::size_t>(position)]);
+            position * 64 + 63 - std::countl_zero(Level(k)[static_cast<std::size_t>(position)]);
     }
     return position;
 }
 
 std::int64_t TSearchBits::MemoryBytes() const {
-    std::int64_t bytes = 0;
-    for (const auto& level : levels_) {
+    std::int64_t bytes = static_cast<std::int64_t>(members_.size() * sizeof(std::uint64_t));
+    for (const auto& level : upper_) {
         bytes += static_cast<std::int64_t>(level.size() * sizeof(std::uint64_t));
     }
     return bytes;

@@ -44,6 +44,9 @@ class TMazeEngine final : public ImageEngine {
     // (the installed query).
     TMazeEngine(const TSettings& settings, MazeSeed seed,
                 std::optional<std::int32_t> bitsPerPixel = std::nullopt);
+    // A temporary record would be gone before the first image.
+    TMazeEngine(const TSettings&& settings, MazeSeed seed,
+                std::optional<std::int32_t> bitsPerPixel = std::nullopt) = delete;
     ~TMazeEngine() override;
 
     void BeginImageSequence() override;

@@ -30,6 +30,8 @@ all=(
     # The settings program's interface tests: the accessibility bus and its Python
     # bindings, a session bus of their own.
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 gir1.2-gtk-3.0 python3-gi dbus-daemon
+    # Real window managers on an X server with real outputs (TigerVNC's).
+    tigervnc-standalone-server openbox xfwm4 x11-utils
 )
 
 case "${1:-}" in

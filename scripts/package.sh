@@ -25,7 +25,7 @@ if [ "${VG_SKIP_BUILD:-0}" != 1 ]; then
     export CFLAGS="$CPPFLAGS $CFLAGS ${VG_CFLAGS:-}" CXXFLAGS="$CPPFLAGS $CXXFLAGS ${VG_CFLAGS:-}"
     export LDFLAGS="$LDFLAGS ${VG_LDFLAGS:-}"
     echo "== build the packaged programs in $build" >&2
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVG_WARNINGS_AS_ERRORS=OFF \
         -DVG_BUILD_TESTS=OFF -DVG_BUILD_BENCHMARKS=OFF >/dev/null
     cmake --build "$build"
 fi

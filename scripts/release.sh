@@ -74,7 +74,7 @@ release_build() {
         echo "== Vindelgang.scr ($preset)" >&2
         cmake -S "$src" -B "$work/$preset" -G Ninja \
             -DCMAKE_TOOLCHAIN_FILE="$src/cmake/toolchain-$preset.cmake" \
-            -DCMAKE_BUILD_TYPE=Release -DVG_BUILD_TESTS=OFF \
+            -DCMAKE_BUILD_TYPE=Release -DVG_BUILD_TESTS=OFF -DVG_WARNINGS_AS_ERRORS=OFF \
             -DCMAKE_C_FLAGS="$map" -DCMAKE_CXX_FLAGS="$map" >"$work/$preset.log" 2>&1 ||
             { cat "$work/$preset.log" >&2; return 1; }
         cmake --build "$work/$preset" --target Vindelgang >>"$work/$preset.log" 2>&1 ||

@@ -3,14 +3,24 @@
 # WebAssembly inside, for opening from disk.
 #   -DSOURCE_DIR= the page's sources  -DMODULE= vindelgang.js (its .wasm beside it)
 #   -DSINGLE_MODULE= the module with the WebAssembly inside  -DSITE= the output folder
+#   -DPAGE_SCRIPTS= the page's script modules (page/NAME.js), comma-separated, in order
 get_filename_component(module_dir "${MODULE}" DIRECTORY)
 file(MAKE_DIRECTORY "${SITE}")
-file(COPY "${SOURCE_DIR}/index.html" "${SOURCE_DIR}/vindelgang.css" "${SOURCE_DIR}/vindelgang-page.js"
+file(COPY "${SOURCE_DIR}/index.html" "${SOURCE_DIR}/vindelgang.css"
      "${MODULE}" "${module_dir}/vindelgang.wasm" DESTINATION "${SITE}")
+
+# vindelgang-page.js: the modules in one scope of their own, sharing one namespace.
+string(REPLACE "," ";" page_scripts "${PAGE_SCRIPTS}")
+set(script "// Vindelgang in the browser. Joined from the page's modules (web/page/) by AssemblePage.cmake.\n(function () {\n\"use strict\";\nconst page = {};\n")
+foreach(name IN LISTS page_scripts)
+    file(READ "${SOURCE_DIR}/page/${name}.js" part)
+    string(APPEND script "\n// ==== page/${name}.js\n${part}")
+endforeach()
+string(APPEND script "})();\n")
+file(WRITE "${SITE}/vindelgang-page.js" "${script}")
 
 file(READ "${SOURCE_DIR}/index.html" page)
 file(READ "${SOURCE_DIR}/vindelgang.css" style)
-file(READ "${SOURCE_DIR}/vindelgang-page.js" script)
 file(READ "${SINGLE_MODULE}" module)
 
 # Inside a script element nothing may close it early.

@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "hack/FrameRate.h"
 #include "hack/HackMazes.h"
+#include "hack/MonitorSurfaces.h"
 #include "hack/x11/StopSignals.h"
 #include "mazerun/MouseMove.h"
 #include "mazerun/TMazeEngine.h"
@@ -45,36 +48,105 @@ std::string HexWindow(unsigned long window) {
     return text;
 }
 
-// A full-screen window asks the window manager to stretch it over every monitor, not only
-// the one it lies on.
-void RequestEveryMonitor(Display* display, Window window) {
-    std::vector<TRect> monitors;
-    for (const X11Monitor& monitor :
-         QueryMonitors(display, RootWindow(display, DefaultScreen(display)))) {
-        monitors.push_back(monitor.Rect);
+// The windows of a full-screen run: one per monitor, each full screen on its monitor.
+// Where the window manager can be told which monitor (_NET_WM_FULLSCREEN_MONITORS) it is;
+// elsewhere the window is placed on its monitor before it asks for the full-screen state,
+// which window managers give on the monitor a window lies on. A window that does not end
+// up on its monitor (no window manager, or one that put it elsewhere) is made again
+// outside the window manager's reach, with the keyboard grabbed.
+class FullScreenWindows {
+  public:
+    explicit FullScreenWindows(Display* display) : display_(display) {}
+
+    std::vector<X11WindowInfo> Create() {
+        const int screen = DefaultScreen(display_);
+        const Window root = RootWindow(display_, screen);
+        std::vector<MonitorInfo> monitors;
+        for (const X11Monitor& monitor : QueryMonitors(display_, root)) {
+            monitors.push_back(MonitorInfo{monitor.Rect, monitor.Primary});
+        }
+        const TRect screenRect{0, 0, DisplayWidth(display_, screen),
+                               DisplayHeight(display_, screen)};
+        const std::vector<MonitorSurfacePlan> plans = PlanMonitorSurfaces(monitors, screenRect);
+        const WindowManagerFeatures manager = QueryWindowManager(display_, screen);
+
+        std::vector<X11WindowInfo> windows;
+        for (const MonitorSurfacePlan& plan : plans) {
+            windows.push_back(CreateOwnWindow(display_, screen, plan.Rect, "Vindelgang",
+                                              manager.FullScreen ? OwnWindowKind::FullScreen
+                                                                 : OwnWindowKind::OverrideRedirect));
+            if (manager.FullScreenMonitors && !monitors.empty()) {
+                const long index = static_cast<long>(plan.Index);
+                RequestFullScreenMonitors(display_, windows.back().Id, index, index, index, index);
+            }
+        }
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            if (manager.FullScreen &&
+                !WaitUntilPlaced(display_, windows[i].Id, plans[i].Rect, PlacePatience)) {
+                XDestroyWindow(display_, windows[i].Id);
+                windows[i] = CreateOwnWindow(display_, screen, plans[i].Rect, "Vindelgang",
+                                             OwnWindowKind::OverrideRedirect);
+            }
+        }
+        // The keyboard: focus for managed windows (so a key ends the run), a grab where no
+        // window manager gives focus.
+        bool grabbed = false;
+        for (const X11WindowInfo& window : windows) {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(display_, window.Id, &attributes);
+            if (attributes.override_redirect) {
+                WaitUntilPlaced(display_, window.Id,
+                                TRect{attributes.x, attributes.y, attributes.x + attributes.width,
+                                      attributes.y + attributes.height},
+                                PlacePatience);
+                if (!grabbed) {
+                    grabbed = GrabKeyboard(display_, window.Id, PlacePatience);
+                }
+            }
+        }
+        if (!grabbed) {
+            FocusWhenMapped(display_, windows.front().Id);
+        }
+        return windows;
     }
-    if (const auto edges = FindEdgeMonitors(monitors); edges && monitors.size() > 1) {
-        RequestFullScreenMonitors(display, window, static_cast<long>(edges->Top),
-                                  static_cast<long>(edges->Bottom), static_cast<long>(edges->Left),
-                                  static_cast<long>(edges->Right));
+
+    void Destroy(const std::vector<X11WindowInfo>& windows) {
+        XUngrabKeyboard(display_, CurrentTime);
+        for (const X11WindowInfo& window : windows) {
+            XDestroyWindow(display_, window.Id);
+        }
     }
-}
+
+  private:
+    // How long a window manager may take to put a window in its place; a busy machine's
+    // window manager can be slow, and only the fallback follows when it is exceeded.
+    static constexpr std::chrono::milliseconds PlacePatience{5000};
+    Display* display_;
+};
 
 // While --fps shows the meter, the longest sleep, so that it is brought up to date.
 constexpr std::int64_t FpsSleepMilliseconds = 1000;
 
+// One window the hack draws into and where it is: for its own full-screen windows their
+// real place on the screen, for any other window its own area from (0, 0).
+struct ShownWindow {
+    X11WindowInfo Info;
+    TRect Place;
+    std::unique_ptr<X11Presenter> Presenter;
+    TRect Exposed{};
+};
+
 class Hack {
   public:
     Hack(Display* display, const HackOptions& options, const TSettings& settings,
-         X11WindowInfo window, HackTarget target)
+         const std::vector<X11WindowInfo>& windows, HackTarget target)
         : display_(display),
           options_(options),
           settings_(settings),
-          window_(window),
           target_(target),
           deleteWindow_(DeleteWindowAtom(display)),
           firstSeed_(MazeSeeds(options.Seed, 1).front()),
-          fpsGc_(XCreateGC(display, window.Id, 0, nullptr)),
+          fpsGc_(XCreateGC(display, windows.front().Id, 0, nullptr)),
           pacer_(clock_) {
         const int screen = DefaultScreen(display_);
         XSetForeground(display_, fpsGc_, WhitePixel(display_, screen));
@@ -82,7 +154,8 @@ class Hack {
         if (target_ == HackTarget::FullScreen) {
             randrEvents_ = WatchMonitorChanges(display_, RootWindow(display_, screen));
         }
-        Rebuild(window.Width, window.Height);
+        Adopt(windows);
+        Rebuild();
     }
     ~Hack() { XFreeGC(display_, fpsGc_); }
 
@@ -95,8 +168,10 @@ class Hack {
                     return 0;
                 }
             }
-            if (TakeWindowGoneError(window_.Id)) {
-                return 0;
+            for (const ShownWindow& window : windows_) {
+                if (TakeWindowGoneError(window.Info.Id)) {
+                    return 0;
+                }
             }
             if (monitorsChanged_) {
                 monitorsChanged_ = false;
@@ -129,70 +204,105 @@ class Hack {
         return target_ == HackTarget::OwnWindow || target_ == HackTarget::FullScreen;
     }
 
-    // Full screen: the monitor layout of the Skaerme setting; otherwise one maze over all.
-    ScreenLayout Layout(int width, int height) const {
-        if (target_ != HackTarget::FullScreen) {
-            return SingleAreaLayout(width, height);
+    void Adopt(const std::vector<X11WindowInfo>& windows) {
+        windows_.clear();
+        for (const X11WindowInfo& info : windows) {
+            ShownWindow shown{info, TRect{0, 0, info.Width, info.Height}, nullptr};
+            if (target_ == HackTarget::FullScreen) {
+                shown.Place = WindowPlace(display_, info.Id).value_or(shown.Place);
+            }
+            windows_.push_back(std::move(shown));
         }
+    }
+
+    // Full screen: the monitor layout of the Skaerme setting over the screen; otherwise
+    // one maze over the whole window.
+    ScreenLayout Layout() const {
+        if (target_ != HackTarget::FullScreen) {
+            const TRect& place = windows_.front().Place;
+            return SingleAreaLayout(place.Right - place.Left, place.Bottom - place.Top);
+        }
+        const int screen = DefaultScreen(display_);
         std::vector<MonitorInfo> monitors;
-        for (const X11Monitor& monitor :
-             QueryMonitors(display_, RootWindow(display_, DefaultScreen(display_)))) {
+        for (const X11Monitor& monitor : QueryMonitors(display_, RootWindow(display_, screen))) {
             monitors.push_back(MonitorInfo{monitor.Rect, monitor.Primary});
         }
-        return LayOutFullScreenWindow(monitors, settings_.Skaerme, TRect{0, 0, width, height});
+        return LayOutFullScreenWindow(
+            monitors, settings_.Skaerme,
+            TRect{0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)});
     }
 
-    // New mazes for the window's size and monitors: every maze starts again with its seed,
-    // so the window shows what a hack started now would show.
-    void Rebuild(int width, int height) {
-        window_.Width = width;
-        window_.Height = height;
+    // New mazes for the windows' sizes and the monitors: every maze starts again with its
+    // seed, so the windows show what a hack started now would show.
+    void Rebuild() {
         mazes_.reset();
-        presenter_.reset();
-        presenter_ = std::make_unique<X11Presenter>(display_, window_.Id, window_.VisualType,
-                                                    window_.Depth, width, height);
-        mazes_ = MakeHackMazes(Layout(width, height), settings_, firstSeed_, window_.Depth,
+        for (ShownWindow& window : windows_) {
+            window.Presenter.reset();
+        }
+        mazes_ = MakeHackMazes(Layout(), settings_, firstSeed_, windows_.front().Info.Depth,
                                options_.Steps);
         mazes_->BeginSequences();
-        presenter_->Fill(settings_.Baggrundsfarve);
-        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
-            for (const TRect& view : mazes_->Views(i)) {
-                Draw(i, view);
-            }
+        for (ShownWindow& window : windows_) {
+            Repaint(window);
         }
         mazes_->ForgetChanges();
-        presenter_->Show(TRect{0, 0, width, height});
-        presenter_->Sync();
     }
 
-    // The monitors changed (RandR said so): a window over the whole screen follows the
-    // screen's size, and new mazes are laid out over the new monitors, as the Windows
-    // saver does when the display changes.
-    void MonitorsChanged() {
-        const int screen = DefaultScreen(display_);
-        const int width = DisplayWidth(display_, screen);
-        const int height = DisplayHeight(display_, screen);
-        if (width != window_.Width || height != window_.Height) {
-            XResizeWindow(display_, window_.Id, static_cast<unsigned>(width),
-                          static_cast<unsigned>(height));
+    // The whole window from the mazes' surfaces, in an image of its present size.
+    void Repaint(ShownWindow& window) {
+        const int width = window.Place.Right - window.Place.Left;
+        const int height = window.Place.Bottom - window.Place.Top;
+        if (!window.Presenter || window.Presenter->Width() != width ||
+            window.Presenter->Height() != height) {
+            window.Presenter.reset();
+            window.Presenter = std::make_unique<X11Presenter>(
+                display_, window.Info.Id, window.Info.VisualType, window.Info.Depth, width, height);
         }
-        RequestEveryMonitor(display_, window_.Id);
-        Rebuild(window_.Width, window_.Height);
+        window.Presenter->Fill(settings_.Baggrundsfarve);
+        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
+            for (const TRect& view : mazes_->Views(i)) {
+                if (const auto on = PartOn(view, window.Place)) {
+                    Draw(window, i, *on);
+                }
+            }
+        }
+        window.Presenter->Show(TRect{0, 0, width, height});
+        window.Presenter->Sync();
     }
 
-    // Converts the part `part` of the window, which maze `i` shows, into the image.
-    void Draw(std::size_t i, const TRect& part) {
-        const TRect box = mazes_->SurfacePart(i, part);
-        presenter_->Draw(*mazes_->RasterSurface(i), box, part.Left, part.Top);
+    // The monitors changed (RandR said so): new windows on the new monitors and new
+    // mazes laid out over them, as the Windows saver does when the display changes.
+    void MonitorsChanged() {
+        std::vector<X11WindowInfo> old;
+        for (const ShownWindow& window : windows_) {
+            old.push_back(window.Info);
+        }
+        for (ShownWindow& window : windows_) {
+            window.Presenter.reset();
+        }
+        FullScreenWindows maker(display_);
+        maker.Destroy(old);
+        Adopt(maker.Create());
+        Rebuild();
+    }
+
+    // Converts the piece of maze `i` that the window shows into the window's image.
+    void Draw(ShownWindow& window, std::size_t i, const PartOnSurface& on) {
+        const TRect box = mazes_->SurfacePart(i, on.Layout);
+        window.Presenter->Draw(*mazes_->RasterSurface(i), box, on.Surface.Left, on.Surface.Top);
     }
 
     void Present() {
         bool shown = false;
         for (std::size_t i = 0; i < mazes_->Size(); ++i) {
             for (const TRect& part : mazes_->TakeChangedParts(i)) {
-                Draw(i, part);
-                presenter_->Show(part);
-                shown = true;
+                for (ShownWindow& window : windows_) {
+                    if (const auto on = PartOn(part, window.Place)) {
+                        Draw(window, i, *on);
+                        window.Presenter->Show(on->Surface);
+                        shown = true;
+                    }
+                }
             }
         }
         if (options_.Fps) {
@@ -201,16 +311,48 @@ class Hack {
                 DrawFrameRate();
             }
         }
-        if (shown && presenter_->SharedMemory()) {
-            presenter_->Sync();
+        if (shown) {
+            for (ShownWindow& window : windows_) {
+                if (window.Presenter->SharedMemory()) {
+                    window.Presenter->Sync();
+                }
+            }
         }
     }
 
     void DrawFrameRate() {
         const std::string& text = fps_.Text();
+        const ShownWindow& window = windows_.front();
         if (!text.empty()) {
-            XDrawImageString(display_, window_.Id, fpsGc_, 6, window_.Height - 8, text.c_str(),
+            XDrawImageString(display_, window.Info.Id, fpsGc_, 6,
+                             window.Place.Bottom - window.Place.Top - 8, text.c_str(),
                              static_cast<int>(text.size()));
+        }
+    }
+
+    ShownWindow* Find(Window id) {
+        for (ShownWindow& window : windows_) {
+            if (window.Info.Id == id) {
+                return &window;
+            }
+        }
+        return nullptr;
+    }
+
+    // A window moved or resized: a window over a monitor shows what lies where it now is;
+    // any other window gets new mazes of its new size.
+    void Configured(ShownWindow& window, const XConfigureEvent& event) {
+        if (target_ == HackTarget::FullScreen) {
+            const auto place = WindowPlace(display_, window.Info.Id);
+            if (place && *place != window.Place) {
+                window.Place = *place;
+                Repaint(window);
+            }
+            return;
+        }
+        if (event.width != window.Place.Right || event.height != window.Place.Bottom) {
+            window.Place = TRect{0, 0, event.width, event.height};
+            Rebuild();
         }
     }
 
@@ -222,28 +364,28 @@ class Hack {
         }
         switch (event.type) {
             case Expose:
-                if (event.xexpose.window == window_.Id) {
-                    exposed_ = Union(exposed_, TRect{event.xexpose.x, event.xexpose.y,
-                                                     event.xexpose.x + event.xexpose.width,
-                                                     event.xexpose.y + event.xexpose.height});
+                if (ShownWindow* window = Find(event.xexpose.window)) {
+                    window->Exposed = Union(
+                        window->Exposed,
+                        TRect{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                              event.xexpose.y + event.xexpose.height});
                     if (event.xexpose.count == 0) {
-                        presenter_->Show(exposed_);
-                        exposed_ = TRect{};
-                        if (options_.Fps) {
+                        window->Presenter->Show(window->Exposed);
+                        window->Exposed = TRect{};
+                        if (options_.Fps && window == &windows_.front()) {
                             DrawFrameRate();
                         }
                     }
                 }
                 return true;
             case ConfigureNotify:
-                if (event.xconfigure.window == window_.Id &&
-                    (event.xconfigure.width != window_.Width ||
-                     event.xconfigure.height != window_.Height)) {
-                    Rebuild(event.xconfigure.width, event.xconfigure.height);
+                if (ShownWindow* window = Find(event.xconfigure.window)) {
+                    Configured(*window, event.xconfigure);
                 }
                 return true;
             case DestroyNotify:
-                return event.xdestroywindow.window != window_.Id;
+                // Windows the hack replaced itself are no longer in the list.
+                return Find(event.xdestroywindow.window) == nullptr;
             case ClientMessage:
                 return !(OwnWindow() &&
                          static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_);
@@ -269,7 +411,6 @@ class Hack {
     Display* display_;
     const HackOptions& options_;
     const TSettings& settings_;
-    X11WindowInfo window_;
     HackTarget target_;
     Atom deleteWindow_;
     std::uint32_t firstSeed_;  // chosen once, so a new layout starts the same mazes again
@@ -278,17 +419,15 @@ class Hack {
     TickPacer pacer_;
     int randrEvents_ = -1;
     bool monitorsChanged_ = false;
-    std::unique_ptr<X11Presenter> presenter_;
+    std::vector<ShownWindow> windows_;
     std::unique_ptr<MazeRunSet> mazes_;
-    TRect exposed_{};
     FrameRateMeter fps_;
     MouseAnchor anchor_;
     MouseGrace grace_;
 };
 
-X11WindowInfo TargetWindow(Display* display, const HackTargetChoice& choice) {
+std::vector<X11WindowInfo> TargetWindows(Display* display, const HackTargetChoice& choice) {
     const int screen = DefaultScreen(display);
-    const TRect screenRect{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     switch (choice.Target) {
         case HackTarget::ForeignWindow:
         case HackTarget::RootWindow: {
@@ -303,19 +442,15 @@ X11WindowInfo TargetWindow(Display* display, const HackTargetChoice& choice) {
                 throw std::runtime_error("window " + HexWindow(id) +
                                          " is an InputOnly window, which shows no drawing");
             }
-            return *adopted;
+            return {*adopted};
         }
-        case HackTarget::FullScreen: {
-            const X11WindowInfo window =
-                CreateOwnWindow(display, screen, screenRect, "Vindelgang", true);
-            FocusWhenMapped(display, window.Id);
-            RequestEveryMonitor(display, window.Id);
-            return window;
-        }
+        case HackTarget::FullScreen:
+            return FullScreenWindows(display).Create();
         case HackTarget::OwnWindow:
             break;
     }
-    return CreateOwnWindow(display, screen, TRect{0, 0, 1024, 768}, "Vindelgang", false);
+    return {CreateOwnWindow(display, screen, TRect{0, 0, 1024, 768}, "Vindelgang",
+                            OwnWindowKind::Ordinary)};
 }
 
 }  // namespace
@@ -324,8 +459,8 @@ int RunHack(const HackOptions& options, const TSettings& settings) {
     X11Display display(options.Display);
     RecordX11Errors();
     const HackTargetChoice choice = ChooseHackTarget(options, std::getenv("XSCREENSAVER_WINDOW"));
-    const X11WindowInfo window = TargetWindow(display.Get(), choice);
-    Hack hack(display.Get(), options, settings, window, choice.Target);
+    const std::vector<X11WindowInfo> windows = TargetWindows(display.Get(), choice);
+    Hack hack(display.Get(), options, settings, windows, choice.Target);
     return hack.Run();
 }
 

@@ -3,6 +3,7 @@
 #include <queue>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 #include "platform/RasterCanvas.h"
@@ -11,6 +12,13 @@
 
 namespace vg::test {
 namespace {
+
+// A maze reads its record again at every image, so it must not be made from a
+// temporary one that is gone by then.
+static_assert(std::is_constructible_v<TMaze, const TSettings&>);
+static_assert(std::is_constructible_v<TMaze, TSettings&>);
+static_assert(!std::is_constructible_v<TMaze, TSettings>);
+static_assert(!std::is_constructible_v<TMaze, TSettings&&>);
 
 class MazeTest : public EngineTest {
   protected:

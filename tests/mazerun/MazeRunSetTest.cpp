@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/Random.h"
 #include "mazerun/TMazeEngine.h"
@@ -11,6 +12,10 @@
 
 namespace vg {
 namespace {
+
+// The engine's maze reads the record at every image: a temporary one cannot be given.
+static_assert(std::is_constructible_v<TMazeEngine, const TSettings&, MazeSeed>);
+static_assert(!std::is_constructible_v<TMazeEngine, TSettings, MazeSeed>);
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

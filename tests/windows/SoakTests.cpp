@@ -23,7 +23,7 @@ namespace vg::test {
 namespace {
 
 // Limits for "no growth" over the first sample; what the runs under Wine showed as noise is far
-// below (README: Development).
+// below (docs/DEVELOPMENT.md: Long runs).
 constexpr std::uint64_t MemoryNoise = 2u << 20;
 constexpr std::uint32_t ObjectNoise = 8;
 
