@@ -426,7 +426,39 @@ bool TSetupForm::PreTranslateMessage(MSG& msg) {
         FocusNext(GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
         return true;
     }
+    // Enter presses the push button that has the focus, and OK anywhere else; Esc presses
+    // Annuller. The dialog manager would take its default button instead, which follows the
+    // focus only when the manager moves it itself, and this dialog moves the focus on its own
+    // (above). An open drop-down list keeps both keys: they close the list.
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE) &&
+        (msg.hwnd == form || IsChild(form, msg.hwnd)) &&
+        SendMessageW(msg.hwnd, CB_GETDROPPEDSTATE, 0, 0) == 0) {
+        PressButton(msg.wParam == VK_ESCAPE ? AnnullerButton : EnterButton(msg.hwnd));
+        return true;
+    }
     return IsDialogMessageW(form, &msg) != FALSE;
+}
+
+TControlId TSetupForm::EnterButton(HWND focus) const {
+    const auto control = ControlOfId(GetDlgCtrlID(focus));
+    return control && focus == windows_[*control] && ControlOf(*control).Kind == TControlKind::Button
+               ? *control
+               : OKButton;
+}
+
+void TSetupForm::PressButton(TControlId button) {
+    Command(ControlIdOf(button), BN_CLICKED);
+}
+
+// The button that Enter presses looks like the default one: the focused push button, or OK.
+void TSetupForm::ShowDefaultButton(HWND focus) {
+    const TControlId pressed = EnterButton(focus);
+    for (const TControlSpec& control : ControlTable) {
+        if (control.Kind == TControlKind::Button && windows_[control.Id] != nullptr) {
+            SendMessageW(windows_[control.Id], BM_SETSTYLE,
+                         control.Id == pressed ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        }
+    }
 }
 
 // Depth first through the containers, each container's controls in table order (which
@@ -483,6 +515,7 @@ void TSetupForm::FocusNext(int step) {
 
 void TSetupForm::FocusControl(HWND control) {
     SetFocus(control);
+    ShowDefaultButton(control);
     wchar_t className[16] = {};
     GetClassNameW(control, className, 16);
     if (lstrcmpiW(className, L"Edit") == 0) {
@@ -538,7 +571,7 @@ LRESULT TSetupForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             Guarded([this] { dialog_.FormActivate(); });
             return 0;
         case DM_GETDEFID:
-            return MAKELRESULT(IDOK, DC_HASDEFID);
+            return MAKELRESULT(ControlIdOf(EnterButton(GetFocus())), DC_HASDEFID);
         case WM_SYSCOMMAND:
             // The system sends its screen-saver request straight to the window, so the
             // filter is applied here as well as in the message loop.

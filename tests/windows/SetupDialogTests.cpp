@@ -560,6 +560,88 @@ INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogCancelTest,
                                          CancelCase{"CloseBoxNoFile", CancelBy::CloseBox, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Enter presses the push button it is given to (the focus window gets the keys), and OK
+// anywhere else; Esc presses Annuller wherever it is given.
+enum class KeyOutcome { Saves, Cancels, RunsTest, ChoosesColour };
+struct KeyCase {
+    const char* name;
+    const wchar_t* caption;  // the control the key goes to; nullptr: the language box
+    WORD key;
+    KeyOutcome outcome;
+};
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetupDialogKeyTest : public SetupDialogTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(SetupDialogKeyTest, PressesTheRightButton) {
+    const KeyCase& c = GetParam();
+    const std::string original = FastSettings(0, "Sprog=English\r\n");
+    auto dialog = Open(original);
+    ASSERT_TRUE(dialog);
+    HWND target = c.caption == nullptr ? dialog->LanguageBox() : nullptr;
+    for (HWND w : dialog->CaptionWindows()) {
+        if (c.caption != nullptr && ControlText(w) == c.caption) {
+            target = w;
+        }
+    }
+    ASSERT_NE(target, nullptr) << "no control captioned " << Utf8(c.caption ? c.caption : L"");
+    SetupDialog::PostKey(target, c.key);
+    switch (c.outcome) {
+        case KeyOutcome::Saves:
+            ExpectEnds(c.name);
+            EXPECT_NE(ReadFileBytes(UserSettingsPath()), original) << "OK was not pressed";
+            return;
+        case KeyOutcome::Cancels:
+            ExpectEnds(c.name);
+            EXPECT_EQ(ReadFileBytes(UserSettingsPath()), original) << "the file was written";
+            return;
+        case KeyOutcome::RunsTest: {
+            HWND fullScreen = WaitForFullScreen(StartLimit);
+            ASSERT_NE(fullScreen, nullptr) << "Test was not pressed";
+            PumpFor(300);
+            SetupDialog::PostKey(fullScreen, 'A');
+            EXPECT_TRUE(WaitUntil(ActionLimit, [&] { return FullScreenWindows().empty(); }));
+            break;
+        }
+        case KeyOutcome::ChoosesColour: {
+            HWND chooser = saver_->WaitForMessageBox(ActionLimit);
+            ASSERT_NE(chooser, nullptr) << "no colour dialog";
+            PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            EXPECT_TRUE(WaitUntil(ActionLimit, [&] { return !IsWindow(chooser); }));
+            break;
+        }
+    }
+    ASSERT_TRUE(saver_->Running()) << "the dialog closed";
+    EXPECT_EQ(ReadFileBytes(UserSettingsPath()), original) << "the file was written";
+    SetupDialog::PostClick(dialog->CancelButton());
+    ExpectEnds("Annuller");
+}
+
+// clang-format off
+const KeyCase KeyCases[] = {
+    {"EnterOnOk", L"&Ok", VK_RETURN, KeyOutcome::Saves},
+    {"EnterOnCancel", L"&Cancel", VK_RETURN, KeyOutcome::Cancels},
+    {"EnterOnTest", L"&Test", VK_RETURN, KeyOutcome::RunsTest},
+    {"EnterOnBackground", L"Background", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnSolution", L"Solution", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnBackgroundSquare", L"Backgr. square", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnBackgroundBorder", L"Backgr. border", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnForegroundSquare", L"Foregr. square", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnForegroundBorder", L"Foregr. border", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnCheckBox", L"Solve labyrinth", VK_RETURN, KeyOutcome::Saves},
+    {"EnterOnLanguageBox", nullptr, VK_RETURN, KeyOutcome::Saves},
+    {"EscapeOnOk", L"&Ok", VK_ESCAPE, KeyOutcome::Cancels},
+    {"EscapeOnTest", L"&Test", VK_ESCAPE, KeyOutcome::Cancels},
+    {"EscapeOnBackground", L"Background", VK_ESCAPE, KeyOutcome::Cancels},
+    {"EscapeOnCheckBox", L"Solve labyrinth", VK_ESCAPE, KeyOutcome::Cancels},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogKeyTest, testing::ValuesIn(KeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // 5. A number typed outside a field's range becomes the nearest end when the field loses the
 // focus, and that is what OK stores; letters cannot be typed at all.
 TEST_F(SetupDialogTest, TypedNumbersAreBroughtIntoRange) {
