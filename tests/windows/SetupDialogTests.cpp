@@ -980,7 +980,7 @@ TEST_F(SetupDialogTest, MazeColourButtonsPresetTheirSwatchColour) {
 }
 
 // 9. A settings file that cannot be written is reported under OK, and the dialog stays open.
-enum class Obstacle { FolderIsAFile, FileIsAFolder };
+enum class Obstacle { FolderIsAFile, FileIsAFolder, ReadOnlyFile };
 struct UnwritableCase {
     const char* name;
     Obstacle obstacle;
@@ -999,8 +999,14 @@ TEST_P(SetupDialogUnwritableTest, OkReportsAndTheDialogStays) {
         std::filesystem::create_directories(std::filesystem::path(SettingsFolder()).parent_path(),
                                             error);
         WriteTextFile(SettingsFolder(), "not a folder");
-    } else {
+    } else if (c.obstacle == Obstacle::FileIsAFolder) {
         std::filesystem::create_directories(UserSettingsPath(), error);
+    }
+    // A file marked read-only (attrib +r): the rename would replace it, mark and all.
+    const std::string readOnlyText = "[Vindelgang]\r\nSprog=English\r\nKrumning=7\r\n";
+    if (c.obstacle == Obstacle::ReadOnlyFile) {
+        WriteTextFile(UserSettingsPath(), readOnlyText);
+        ASSERT_TRUE(SetFileAttributesW(UserSettingsPath().c_str(), FILE_ATTRIBUTE_READONLY));
     }
     auto dialog = Open(std::nullopt);
     ASSERT_TRUE(dialog);
@@ -1018,15 +1024,22 @@ TEST_P(SetupDialogUnwritableTest, OkReportsAndTheDialogStays) {
     EXPECT_EQ(CaptionDifferences(*dialog, Language::Danish), "");
     SetupDialog::PostClick(dialog->CancelButton());
     ExpectEnds("Annuller after the failed write");
-    if (c.obstacle == Obstacle::FileIsAFolder) {
+    if (c.obstacle != Obstacle::FolderIsAFile) {
         EXPECT_TRUE(StrayFiles().empty())
             << "left in the settings folder: " << Utf8(StrayFiles()[0]);
+    }
+    if (c.obstacle == Obstacle::ReadOnlyFile) {
+        EXPECT_EQ(ReadFileBytes(UserSettingsPath()), readOnlyText) << "the file was replaced";
+        const DWORD attributes = GetFileAttributesW(UserSettingsPath().c_str());
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u) << "the file lost its read-only mark";
+        SetFileAttributesW(UserSettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogUnwritableTest,
                          testing::Values(UnwritableCase{"FolderIsAFile", Obstacle::FolderIsAFile},
-                                         UnwritableCase{"FileIsAFolder", Obstacle::FileIsAFolder}),
+                                         UnwritableCase{"FileIsAFolder", Obstacle::FileIsAFolder},
+                                         UnwritableCase{"ReadOnlyFile", Obstacle::ReadOnlyFile}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // 10. Bad input. A file with every value out of range or malformed: the dialog shows values
