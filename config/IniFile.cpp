@@ -96,16 +96,16 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
-// A line cannot hold a line end, and a NUL would end the value for every reader,
-// so a written value stops at the first of them rather than break the file apart.
+}  // namespace
+
 std::string_view WritableValue(std::string_view v) {
+    // A line cannot hold a line end, and a NUL would end the value for every reader,
+    // so a written value stops at the first of them rather than break the file apart.
     const std::size_t stop = v.find_first_of(std::string_view("\r\n\0", 3));
     if (stop != npos)
         v = v.substr(0, stop);
     return TrimLeft(v);
 }
-
-}  // namespace
 
 IniFile::IniFile(std::string_view bytes) {
     if (bytes.substr(0, kBom.size()) == kBom) {

@@ -90,6 +90,10 @@ class IniFile {
     bool modified_ = false;
 };
 
+// A value as WriteString stores it: up to its first line end or NUL, blanks before
+// it dropped.
+std::string_view WritableValue(std::string_view value);
+
 // The largest settings file read (1 MiB). Settings files are a few hundred bytes;
 // a larger file is refused before it is read, so that a hostile or mistaken file
 // can neither take the memory nor hold up the start of a screen saver.

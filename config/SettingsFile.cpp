@@ -17,6 +17,8 @@ namespace {
 constexpr std::string_view kSection = "Vindelgang";
 constexpr std::string_view kVersion = "2.4";
 
+// Reads one key into its field by the rules of its kind. The fallback for a missing
+// key is always the field's current value, so a missing key leaves the field as it is.
 class TSettingsReader {
   public:
     explicit TSettingsReader(const IniFile& file) : file_(file) {}
@@ -34,30 +36,53 @@ class TSettingsReader {
         return StrToIntDef(text, def);
     }
 
-    void Read(std::string_view key, std::string& field) const { field = Text(key, field); }
-    void Read(std::string_view key, std::int32_t& field) const { field = Integer(key, field); }
-    void Read(std::string_view key, bool& field) const { field = Integer(key, field ? 1 : 0) != 0; }
-    void ReadColour(std::string_view key, TColor& field) const {
-        field = TextToColour(Text(key, ColourToText(field)));
+    void Read(const TSettingSpec& spec, TSettings& s) const {
+        switch (spec.Kind) {
+            case TSettingKind::Text:
+                s.*spec.Text = Text(spec.Key, s.*spec.Text);
+                break;
+            case TSettingKind::Integer:
+                s.*spec.Number = Integer(spec.Key, s.*spec.Number);
+                break;
+            case TSettingKind::Boolean:
+                s.*spec.Switch = Integer(spec.Key, s.*spec.Switch ? 1 : 0) != 0;
+                break;
+            case TSettingKind::Colour:
+                // A colour that is no colour raises EConvertError here.
+                s.*spec.Number = TextToColour(Text(spec.Key, ColourToText(s.*spec.Number)));
+                break;
+        }
+    }
+
+    bool Holds(std::string_view key) const {
+        // No value can hold a line end, so this fallback is never a value the file holds.
+        return Text(key, "\n") != "\n";
     }
 
   private:
     const IniFile& file_;
 };
 
-class TSettingsWriter {
-  public:
-    explicit TSettingsWriter(IniFile& file) : file_(file) {}
-    void WriteText(std::string_view key, std::string_view value) {
-        file_.WriteString(kSection, key, value);
-    }
-    void Write(std::string_view key, std::int32_t value) { WriteText(key, std::to_string(value)); }
-    void Write(std::string_view key, bool value) { WriteText(key, value ? "1" : "0"); }
-    void WriteColour(std::string_view key, TColor value) { WriteText(key, ColourToText(value)); }
+// Whether the value counts as off: 0, false or empty.
+bool IsOff(const TSettingSpec& spec, const TSettings& s) {
+    if (spec.Text != nullptr)
+        return (s.*spec.Text).empty();
+    if (spec.Number != nullptr)
+        return s.*spec.Number == 0;
+    return !(s.*spec.Switch);
+}
 
-  private:
-    IniFile& file_;
-};
+bool Writes(const TSettingSpec& spec, const TSettings& s, const IniFile& file) {
+    switch (spec.Written) {
+        case TWritten::Always:
+            return true;
+        case TWritten::Never:
+            return false;
+        case TWritten::UnlessOff:
+            return !IsOff(spec, s) || TSettingsReader(file).Holds(spec.Key);
+    }
+    return true;
+}
 
 // The file as it stands, ready for editing. A file that exists but cannot be
 // read is not replaced, since its lines would be lost.
@@ -99,57 +124,16 @@ void ReadSettingsFrom(const IniFile& file, TSettings& s) {
     (void)r.Text("Version", kVersion);
     // Each field is stored before the next key is read, so a bad colour leaves
     // the earlier fields read and the later ones as they were.
-    r.Read("Sprog", s.Sprog);
-    r.Read("PauseSek", s.PauseSek);
-    r.Read("PauseMin", s.PauseMin);
-    r.ReadColour("Baggrundsfarve", s.Baggrundsfarve);
-    r.Read("MonitorTurnOffPrevent", s.MonitorTurnOffPrevent);
-    r.Read("MonitorTurnOffExit", s.MonitorTurnOffExit);
-    r.Read("BeholdForrige", s.BeholdForrige);
-    r.Read("FeltSizeVandret", s.FeltSizeVandret);
-    r.Read("FeltSizeLodret", s.FeltSizeLodret);
-    r.Read("VaegTykkelse", s.VaegTykkelse);
-    r.ReadColour("BaggrundFelt", s.BaggrundFelt);
-    r.ReadColour("BaggrundVaeg", s.BaggrundVaeg);
-    r.ReadColour("ForgrundFelt", s.ForgrundFelt);
-    r.ReadColour("ForgrundVaeg", s.ForgrundVaeg);
-    r.ReadColour("LoesFarve", s.LoesFarve);
-    r.Read("TegnLabyrintBaggrund", s.TegnLabyrintBaggrund);
-    r.Read("Hastighed", s.Hastighed);
-    r.Read("VisFarverNotGraa", s.VisFarverNotGraa);
-    r.Read("MultiFarver", s.MultiFarver);
-    r.Read("SammenhaengendeFarver", s.SammenhaengendeFarver);
-    r.Read("LoesLabyrint", s.LoesLabyrint);
-    r.Read("FarveStep", s.FarveStep);
-    r.Read("Krumning", s.Krumning);
-    r.Read("Skaerme", s.Skaerme);
+    for (const TSettingSpec& spec : SettingsTable)
+        r.Read(spec, s);
 }
 
 void WriteSettingsInto(IniFile& file, const TSettings& s) {
-    TSettingsWriter w(file);
-    w.WriteText("Version", kVersion);
-    w.WriteText("Sprog", s.Sprog);
-    w.Write("PauseSek", s.PauseSek);
-    w.Write("PauseMin", s.PauseMin);
-    w.WriteColour("Baggrundsfarve", s.Baggrundsfarve);
-    w.Write("BeholdForrige", s.BeholdForrige);
-    w.Write("FeltSizeVandret", s.FeltSizeVandret);
-    w.Write("FeltSizeLodret", s.FeltSizeLodret);
-    w.Write("VaegTykkelse", s.VaegTykkelse);
-    w.WriteColour("BaggrundFelt", s.BaggrundFelt);
-    w.WriteColour("BaggrundVaeg", s.BaggrundVaeg);
-    w.WriteColour("ForgrundFelt", s.ForgrundFelt);
-    w.WriteColour("ForgrundVaeg", s.ForgrundVaeg);
-    w.WriteColour("LoesFarve", s.LoesFarve);
-    w.Write("TegnLabyrintBaggrund", s.TegnLabyrintBaggrund);
-    w.Write("Hastighed", s.Hastighed);
-    w.Write("VisFarverNotGraa", s.VisFarverNotGraa);
-    w.Write("MultiFarver", s.MultiFarver);
-    w.Write("SammenhaengendeFarver", s.SammenhaengendeFarver);
-    w.Write("LoesLabyrint", s.LoesLabyrint);
-    w.Write("FarveStep", s.FarveStep);
-    w.Write("Krumning", s.Krumning);
-    w.Write("Skaerme", s.Skaerme);
+    file.WriteString(kSection, "Version", kVersion);
+    for (const TSettingSpec& spec : SettingsTable) {
+        if (Writes(spec, s, file))
+            file.WriteString(kSection, spec.Key, SettingText(spec, s));
+    }
 }
 
 void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings) {

@@ -27,8 +27,9 @@ void ReadSettingsChecked(const std::filesystem::path& path, TSettings& settings)
 // The same from a file already in memory.
 void ReadSettingsFrom(const IniFile& file, TSettings& settings);
 
-// Writes Version and the 21 keys, every other line of the file kept. All or
-// nothing: on failure EWriteError is raised and the file is as it was.
+// Writes Version and the written keys of the settings table, in its order, every
+// other line of the file kept. All or nothing: on failure EWriteError is raised and
+// the file is as it was.
 void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings);
 // The same writes into a file in memory, in the same order.
 void WriteSettingsInto(IniFile& file, const TSettings& settings);

@@ -2,7 +2,7 @@
 // and then, if wanted, solved, one step at a time.
 #include <stdexcept>
 
-#include "config/SettingRanges.h"
+#include "config/SettingsTable.h"
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
 

@@ -7,7 +7,7 @@
 // Settings outside the dialog's ranges (only from a hand-edited file) are held
 // in range where they are used, never when read: the copy a maze takes at
 // BeginImageSequence and BeginImage is ClampedSettings of the caller's record
-// (config/SettingRanges.h), so an out-of-range value draws exactly the picture of
+// (config/SettingsTable.h), so an out-of-range value draws exactly the picture of
 // the nearest value in range, and a value in range is used as it is. The drawing
 // primitives, called directly with a record set by hand, hold their own inputs
 // safe as well:

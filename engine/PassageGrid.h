@@ -128,8 +128,12 @@ class TPassageGrid {
     }
     // Whether the cell at `index` (inside the grid) has an uncarved neighbour.
     bool HasUncarvedNeighbour(std::int64_t index) const {
-        return (CellOf(index - 1) == 0) | (CellOf(index + 1) == 0) |
-               (CellOf(index - stride_) == 0) | (CellOf(index + stride_) == 0);
+        // Bitwise, not logical: four loads and no branches on a hot path.
+        const unsigned uncarved = static_cast<unsigned>(CellOf(index - 1) == 0) |
+                                  static_cast<unsigned>(CellOf(index + 1) == 0) |
+                                  static_cast<unsigned>(CellOf(index - stride_) == 0) |
+                                  static_cast<unsigned>(CellOf(index + stride_) == 0);
+        return uncarved != 0;
     }
     // A neighbour of a cell just carved: if it is open, it may have lost its last
     // uncarved neighbour. (An uncarved one, or the border, is never open; every

@@ -4,15 +4,13 @@
 
 namespace vg {
 
-std::unique_ptr<MazeRunSet> MakeHackMazes(const ScreenLayout& layout, const TSettings& settings,
-                                          std::uint32_t firstSeed, std::int32_t bitsPerPixel,
-                                          std::optional<std::int64_t> steps) {
-    const std::vector<std::uint32_t> seeds = MazeSeeds(firstSeed, layout.MazeAreas.size());
-    return std::make_unique<MazeRunSet>(
-        layout, settings, PacedOptions(steps), [&settings, seeds, bitsPerPixel](std::size_t maze) {
-            return std::make_unique<TMazeEngine>(settings, MazeSeed::Of(seeds.at(maze)),
-                                                 bitsPerPixel);
-        });
+PacedDriver::Options HackMazeOptions(std::uint32_t firstSeed, std::int32_t bitsPerPixel,
+                                     std::optional<std::int64_t> steps) {
+    PacedDriver::Options options;
+    options.Seeds = [firstSeed](std::size_t count) { return MazeSeeds(firstSeed, count); };
+    options.BitsPerPixel = bitsPerPixel;
+    options.FirstImageSteps = steps;
+    return options;
 }
 
 ScreenLayout LayOutFullScreenWindow(const std::vector<MonitorInfo>& monitors, std::int32_t skaerme,

@@ -9,17 +9,18 @@
 #include <vector>
 
 #include "config/Settings.h"
-#include "mazerun/MazeRunSet.h"
 #include "mazerun/MonitorLayout.h"
+#include "mazerun/PacedDriver.h"
 
 namespace vg {
 
-// The mazes for `layout`: as many as it has areas. `steps` (--steps) stops the first image
-// of each maze after that many steps, so that each shows what vindelgang-render --steps
-// draws for its seed and size.
-std::unique_ptr<MazeRunSet> MakeHackMazes(const ScreenLayout& layout, const TSettings& settings,
-                                          std::uint32_t firstSeed, std::int32_t bitsPerPixel,
-                                          std::optional<std::int64_t> steps);
+// The hack's mazes as its driver makes them: as many as the layout has areas, the first
+// seeded with `firstSeed` and each of the others with the seed that follows, whatever
+// layout comes (a new layout starts the same mazes again). `steps` (--steps) stops the
+// first image of each maze after that many steps, so that each shows what
+// vindelgang-render --steps draws for its seed and size.
+PacedDriver::Options HackMazeOptions(std::uint32_t firstSeed, std::int32_t bitsPerPixel,
+                                     std::optional<std::int64_t> steps);
 
 // The monitor layout (the Skaerme setting) of a full-screen window that covers the whole
 // X screen `screen` (origin 0, 0) rather than only the monitors' bounding box: the areas

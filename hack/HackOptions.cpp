@@ -1,81 +1,15 @@
 #include "hack/HackOptions.h"
 
-#include <algorithm>
 #include <charconv>
+#include <cstddef>
 
 #include "config/IniFile.h"
 #include "config/SettingsFile.h"
-#include "config/SettingRanges.h"
+#include "config/SettingsTable.h"
 
 namespace vg {
 
 namespace {
-
-// Flags of the daemons and of the X toolkit that mean nothing here; accepted so that
-// a command line written for another hack still starts this one.
-constexpr std::string_view IgnoredFlags[] = {"mono", "install", "noinstall", "window",
-                                             "pair", "no-fps",  "sync",      "no-sync"};
-constexpr std::string_view IgnoredFlagsWithValue[] = {"visual",     "geometry",   "bg",  "fg",
-                                                      "background", "foreground", "xrm", "name"};
-
-bool IsOneOf(std::string_view name, const auto& names) {
-    for (std::string_view n : names) {
-        if (n == name) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The settings that matter on Linux, as the daemon's settings dialog offers them
-// (vindelgang.xml). Ranges come from the settings dialog's controls.
-constexpr THackSettingOption SettingOptions[] = {
-    {"speed", "", "Hastighed", "speed, slow to fast"},
-    {"cell-width", "", "FeltSizeVandret", "cell width in pixels"},
-    {"cell-height", "", "FeltSizeLodret", "cell height in pixels"},
-    {"wall", "", "VaegTykkelse", "wall thickness in pixels"},
-    {"pause-minutes", "", "PauseMin", "pause after a maze, minutes"},
-    {"pause-seconds", "", "PauseSek", "pause after a maze, seconds"},
-    {"bending", "", "Krumning", "bending, curved to straight"},
-    {"colour-step", "", "FarveStep", "colour step, small to large"},
-    {"solve", "no-solve", "LoesLabyrint", "solve the maze, or not"},
-    {"keep-previous", "no-keep-previous", "BeholdForrige", "the next maze over the last, or not"},
-    {"multi-coloured", "single-colour", "MultiFarver", "many colours, or the chosen one"},
-    {"colours", "greys", "VisFarverNotGraa", "colours, or greys"},
-    {"continuous-colours", "no-continuous-colours", "SammenhaengendeFarver",
-     "colours run together, or not"},
-    {"maze-background", "no-maze-background", "TegnLabyrintBaggrund",
-     "draw the maze background, or not"},
-};
-
-// The values an option takes: a switch 0 or 1, a number its setting's range.
-struct ValueRange {
-    std::int32_t Min = 0;
-    std::int32_t Max = 0;
-};
-
-ValueRange RangeOf(const THackSettingOption& option) {
-    if (!option.OffName.empty()) {
-        return {0, 1};
-    }
-    // Every number option edits a setting that has a range; a unit test holds to that.
-    const TSettingRange* range = FindSettingRange(option.Key);
-    return range != nullptr ? ValueRange{range->Min, range->Max} : ValueRange{};
-}
-
-// A decimal number with an optional minus sign, within `range`.
-std::optional<std::int32_t> ParseInRange(std::string_view text, ValueRange range) {
-    std::int32_t value = 0;
-    const char* end = text.data() + text.size();
-    if (text.empty() || text.front() == '+') {
-        return std::nullopt;
-    }
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < range.Min || value > range.Max) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 template <typename T>
 std::optional<T> ParseDecimal(std::string_view text) {
@@ -89,6 +23,189 @@ std::optional<T> ParseDecimal(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// A decimal number with an optional minus sign, within `range`.
+std::optional<std::int32_t> ParseInRange(std::string_view text, TSettingRange range) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || text.front() == '+') {
+        return std::nullopt;
+    }
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < range.Min || value > range.Max) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// What an option does with a value.
+enum class TValue : std::uint8_t {
+    None,      // a flag: a value given with "=" is an error
+    Required,  // the next argument, or the text after "="
+    Ignored,   // a flag that does not mind a value given with "="
+};
+
+// Stores an option's value (empty for a flag); `flag` is "--" and the name, for messages.
+using TApply = void (*)(HackOptions& options, const std::string& flag, const std::string& value);
+
+// One option. A setting option names its row of the settings table: a number within its
+// range, or (with OffName) a switch, --Name for 1 and --OffName for 0. Every other
+// option has Apply. Options with Help are listed by --help, in the order of the table;
+// the others are told of in its prose, or mean nothing here.
+struct THackOption {
+    std::string_view Name;
+    TValue Value = TValue::None;
+    std::string_view ValueName;  // the value in --help ("FILE", "N")
+    std::string_view Help;       // lines separated by "\n"
+    TApply Apply = nullptr;
+    const TSettingSpec* Setting = nullptr;
+    std::string_view OffName;
+};
+
+constexpr THackOption Program(std::string_view name, TValue value, std::string_view valueName,
+                              std::string_view help, TApply apply) {
+    return {name, value, valueName, help, apply, nullptr, {}};
+}
+
+// Flags of the daemons and of the X toolkit that mean nothing here; accepted so that a
+// command line written for another hack still starts this one.
+constexpr THackOption Ignored(std::string_view name, TValue value) {
+    return {name, value, {}, {}, [](HackOptions&, const std::string&, const std::string&) {},
+            nullptr, {}};
+}
+
+// The settings that matter on Linux, as the daemon's settings dialog offers them
+// (vindelgang.xml).
+constexpr THackOption Number(std::string_view name, std::int32_t TSettings::*field,
+                             std::string_view help) {
+    return {name, TValue::Required, "N", help, nullptr, &SettingOf(field), {}};
+}
+constexpr THackOption Switch(std::string_view name, std::string_view offName,
+                             bool TSettings::*field, std::string_view help) {
+    return {name, TValue::None, {}, help, nullptr, &SettingOf(field), offName};
+}
+
+// clang-format off
+constexpr THackOption OptionTable[] = {
+    Program("root", TValue::None, {}, {},
+            [](HackOptions& o, const std::string&, const std::string&) { o.Root = true; }),
+    Program("window-id", TValue::Required, "ID", {},
+            [](HackOptions& o, const std::string&, const std::string& text) {
+                o.WindowId = ParseWindowId(text);
+                if (!o.WindowId)
+                    throw HackUsageError("--window-id: '" + text + "' is not a window id");
+            }),
+    Program("fullscreen", TValue::None, {}, {},
+            [](HackOptions& o, const std::string&, const std::string&) { o.FullScreen = true; }),
+    Program("settings", TValue::Required, "FILE",
+            "read FILE instead of\n${XDG_CONFIG_HOME:-$HOME/.config}/vindelgang/Vindelgang.ini",
+            [](HackOptions& o, const std::string&, const std::string& file) {
+                if (file.empty())
+                    throw HackUsageError("--settings needs a file name");
+                o.SettingsFile = file;
+            }),
+    Program("seed", TValue::Required, "N", "start the random generator at N (0 to 4294967295)",
+            [](HackOptions& o, const std::string&, const std::string& text) {
+                o.Seed = ParseDecimal<std::uint32_t>(text);
+                if (!o.Seed)
+                    throw HackUsageError("--seed: '" + text + "' is not a number from 0 to 4294967295");
+            }),
+    Program("steps", TValue::Required, "N",
+            "stop each maze after N steps of its first image (what\n"
+            "vindelgang-render --steps N draws for its seed and size)",
+            [](HackOptions& o, const std::string&, const std::string& text) {
+                o.Steps = ParseDecimal<std::int64_t>(text);
+                if (!o.Steps)
+                    throw HackUsageError("--steps: '" + text + "' is not a number of steps");
+            }),
+    Program("fps", TValue::None, {},
+            "show frames per second and load in the lower left corner (X11)",
+            [](HackOptions& o, const std::string&, const std::string&) { o.Fps = true; }),
+    Program("display", TValue::Required, "NAME", {},
+            [](HackOptions& o, const std::string&, const std::string& name) { o.Display = name; }),
+    Program("wayland", TValue::None, {},
+            "full screen natively on Wayland (what --fullscreen does when\n"
+            "WAYLAND_DISPLAY is set): a surface above panels on every output",
+            [](HackOptions& o, const std::string&, const std::string&) {
+                o.Wayland = true;
+                o.FullScreen = true;
+            }),
+    Program("x11", TValue::None, {},
+            "full screen through X11 (Xwayland) even when WAYLAND_DISPLAY is set",
+            [](HackOptions& o, const std::string&, const std::string&) { o.X11 = true; }),
+    Program("print-settings", TValue::None, {},
+            "print the settings it would draw with, as the settings file\nholds them, and exit",
+            [](HackOptions& o, const std::string&, const std::string&) { o.PrintSettings = true; }),
+
+    Number("speed", &TSettings::Hastighed, "speed, slow to fast"),
+    Number("cell-width", &TSettings::FeltSizeVandret, "cell width in pixels"),
+    Number("cell-height", &TSettings::FeltSizeLodret, "cell height in pixels"),
+    Number("wall", &TSettings::VaegTykkelse, "wall thickness in pixels"),
+    Number("pause-minutes", &TSettings::PauseMin, "pause after a maze, minutes"),
+    Number("pause-seconds", &TSettings::PauseSek, "pause after a maze, seconds"),
+    Number("bending", &TSettings::Krumning, "bending, curved to straight"),
+    Number("colour-step", &TSettings::FarveStep, "colour step, small to large"),
+    Switch("solve", "no-solve", &TSettings::LoesLabyrint, "solve the maze, or not"),
+    Switch("keep-previous", "no-keep-previous", &TSettings::BeholdForrige,
+           "the next maze over the last, or not"),
+    Switch("multi-coloured", "single-colour", &TSettings::MultiFarver,
+           "many colours, or the chosen one"),
+    Switch("colours", "greys", &TSettings::VisFarverNotGraa, "colours, or greys"),
+    Switch("continuous-colours", "no-continuous-colours", &TSettings::SammenhaengendeFarver,
+           "colours run together, or not"),
+    Switch("maze-background", "no-maze-background", &TSettings::TegnLabyrintBaggrund,
+           "draw the maze background, or not"),
+
+    Program("help", TValue::Ignored, {}, {},
+            [](HackOptions& o, const std::string&, const std::string&) { o.Help = true; }),
+    Program("h", TValue::Ignored, {}, {},
+            [](HackOptions& o, const std::string&, const std::string&) { o.Help = true; }),
+    Program("version", TValue::Ignored, {}, {},
+            [](HackOptions& o, const std::string&, const std::string&) { o.Version = true; }),
+
+    Ignored("mono", TValue::None),        Ignored("install", TValue::None),
+    Ignored("noinstall", TValue::None),   Ignored("window", TValue::None),
+    Ignored("pair", TValue::None),        Ignored("no-fps", TValue::None),
+    Ignored("sync", TValue::None),        Ignored("no-sync", TValue::None),
+    Ignored("visual", TValue::Required),  Ignored("geometry", TValue::Required),
+    Ignored("bg", TValue::Required),      Ignored("fg", TValue::Required),
+    Ignored("background", TValue::Required), Ignored("foreground", TValue::Required),
+    Ignored("xrm", TValue::Required),     Ignored("name", TValue::Required),
+};
+// clang-format on
+
+// The option called `name`, or nullptr. An empty name is no option's, not even the
+// empty off name of a number option.
+const THackOption* FindOption(std::string_view name) {
+    if (name.empty())
+        return nullptr;
+    for (const THackOption& option : OptionTable) {
+        if (option.Name == name || option.OffName == name)
+            return &option;
+    }
+    return nullptr;
+}
+
+// The values a setting option takes: a switch 0 or 1, a number its setting's range.
+TSettingRange RangeOf(const THackOption& option) {
+    if (!option.OffName.empty() || !option.Setting->Range)
+        return {0, 1};
+    return *option.Setting->Range;
+}
+
+// The value a setting option gives its setting.
+std::int32_t SettingValue(const THackOption& option, std::string_view name,
+                          const std::string& flag, const std::string& text) {
+    if (!option.OffName.empty())
+        return name == option.Name ? 1 : 0;
+    const TSettingRange range = RangeOf(option);
+    const auto number = ParseInRange(text, range);
+    if (!number) {
+        throw HackUsageError(flag + ": '" + text + "' is not a number from " +
+                             std::to_string(range.Min) + " to " + std::to_string(range.Max));
+    }
+    return *number;
 }
 
 }  // namespace
@@ -128,88 +245,28 @@ HackOptions ParseHackOptions(const std::vector<std::string>& arguments) {
             inlineValue = std::string(name.substr(equals + 1));
             name = name.substr(0, equals);
         }
+        const THackOption* option = FindOption(name);
+        if (option == nullptr) {
+            throw HackUsageError("unknown option '" + argument + "'");
+        }
         const std::string flag = "--" + std::string(name);
-        auto value = [&]() -> std::string {
+        std::string value;
+        if (option->Value == TValue::Required) {
             if (inlineValue) {
-                return *inlineValue;
-            }
-            if (i + 1 >= arguments.size()) {
+                value = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
                 throw HackUsageError(flag + " needs a value");
             }
-            return arguments[++i];
-        };
-        auto noValue = [&] {
-            if (inlineValue) {
-                throw HackUsageError(flag + " takes no value");
-            }
-        };
-        if (name == "root") {
-            noValue();
-            options.Root = true;
-        } else if (name == "window-id") {
-            const std::string text = value();
-            options.WindowId = ParseWindowId(text);
-            if (!options.WindowId) {
-                throw HackUsageError("--window-id: '" + text + "' is not a window id");
-            }
-        } else if (name == "fullscreen") {
-            noValue();
-            options.FullScreen = true;
-        } else if (name == "settings") {
-            options.SettingsFile = value();
-            if (options.SettingsFile.empty()) {
-                throw HackUsageError("--settings needs a file name");
-            }
-        } else if (name == "seed") {
-            const std::string text = value();
-            options.Seed = ParseDecimal<std::uint32_t>(text);
-            if (!options.Seed) {
-                throw HackUsageError("--seed: '" + text + "' is not a number from 0 to 4294967295");
-            }
-        } else if (name == "steps") {
-            const std::string text = value();
-            options.Steps = ParseDecimal<std::int64_t>(text);
-            if (!options.Steps) {
-                throw HackUsageError("--steps: '" + text + "' is not a number of steps");
-            }
-        } else if (name == "fps") {
-            noValue();
-            options.Fps = true;
-        } else if (name == "display") {
-            options.Display = value();
-        } else if (name == "print-settings") {
-            noValue();
-            options.PrintSettings = true;
-        } else if (const auto* setting =
-                       std::find_if(std::begin(SettingOptions), std::end(SettingOptions),
-                                    [&](const THackSettingOption& o) {
-                                        return o.Name == name || o.OffName == name;
-                                    });
-                   setting != std::end(SettingOptions)) {
-            if (!setting->OffName.empty()) {
-                noValue();
-                options.Overrides.push_back({setting->Key, name == setting->Name ? 1 : 0});
-            } else {
-                const ValueRange range = RangeOf(*setting);
-                const std::string text = value();
-                const auto number = ParseInRange(text, range);
-                if (!number) {
-                    throw HackUsageError(flag + ": '" + text + "' is not a number from " +
-                                         std::to_string(range.Min) + " to " +
-                                         std::to_string(range.Max));
-                }
-                options.Overrides.push_back({setting->Key, *number});
-            }
-        } else if (name == "help" || name == "h") {
-            options.Help = true;
-        } else if (name == "version") {
-            options.Version = true;
-        } else if (IsOneOf(name, IgnoredFlags)) {
-            noValue();
-        } else if (IsOneOf(name, IgnoredFlagsWithValue)) {
-            value();
+        } else if (option->Value == TValue::None && inlineValue) {
+            throw HackUsageError(flag + " takes no value");
+        }
+        if (option->Setting != nullptr) {
+            options.Overrides.push_back(
+                {option->Setting->Key, SettingValue(*option, name, flag, value)});
         } else {
-            throw HackUsageError("unknown option '" + argument + "'");
+            option->Apply(options, flag, value);
         }
     }
     return options;
@@ -240,22 +297,36 @@ HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screen
     return {HackTarget::OwnWindow, 0};
 }
 
+bool UseWaylandHost(const HackOptions& options, const HackTargetChoice& choice,
+                    const char* waylandDisplay) {
+    if (choice.Target != HackTarget::FullScreen) {
+        return false;
+    }
+    if (options.Wayland) {
+        return true;
+    }
+    return !options.X11 && waylandDisplay != nullptr && *waylandDisplay != '\0';
+}
+
 std::vector<THackSettingOption> HackSettingOptions() {
-    return {std::begin(SettingOptions), std::end(SettingOptions)};
+    std::vector<THackSettingOption> options;
+    for (const THackOption& option : OptionTable) {
+        if (option.Setting != nullptr)
+            options.push_back({option.Name, option.OffName, option.Setting->Key, option.Help});
+    }
+    return options;
 }
 
 void ApplySettingOverrides(const HackOptions& options, TSettings& settings) {
-    if (options.Overrides.empty()) {
-        return;
-    }
-    // Through the settings file's own reader, so an override means exactly what the same
-    // line in the file would mean.
-    IniFile file;
-    WriteSettingsInto(file, settings);
     for (const THackSettingOverride& entry : options.Overrides) {
-        file.WriteString("Vindelgang", entry.Key, std::to_string(entry.Value));
+        // Overrides come from the option table, whose keys are all the settings table's.
+        const TSettingSpec& spec = *FindSetting(entry.Key);
+        if (spec.Switch != nullptr) {
+            settings.*spec.Switch = entry.Value != 0;
+        } else {
+            settings.*spec.Number = entry.Value;
+        }
     }
-    ReadSettingsFrom(file, settings);
 }
 
 std::string SettingsSectionText(const TSettings& settings) {
@@ -266,23 +337,36 @@ std::string SettingsSectionText(const TSettings& settings) {
 
 namespace {
 
-std::string SettingOptionsUsage() {
-    constexpr std::size_t column = 26;
+// The setting options (or the others) that have a help text, one a line:
+// the flags, then the text from `column` on (on a line of its own when the flags reach it),
+// each further line of the text indented to the column.
+std::string OptionList(bool settings, std::size_t column) {
     std::string text;
-    for (const THackSettingOption& option : SettingOptions) {
+    for (const THackOption& option : OptionTable) {
+        if (option.Help.empty() || (option.Setting != nullptr) != settings)
+            continue;
         std::string flag = "  --" + std::string(option.Name);
-        std::string what = std::string(option.Key);
-        if (option.OffName.empty()) {
-            const ValueRange range = RangeOf(option);
-            flag += " N";
-            what += " " + std::to_string(range.Min) + " to " + std::to_string(range.Max);
-        } else {
+        std::string what;
+        if (!option.ValueName.empty())
+            flag += " " + std::string(option.ValueName);
+        if (!option.OffName.empty())
             flag += ", --" + std::string(option.OffName);
-            what += " 1 or 0";
+        if (option.Setting != nullptr) {
+            const TSettingRange range = RangeOf(option);
+            what = std::string(option.Setting->Key) + " " +
+                   (option.OffName.empty()
+                        ? std::to_string(range.Min) + " to " + std::to_string(range.Max)
+                        : std::string("1 or 0")) +
+                   ": ";
         }
         flag += flag.size() < column ? std::string(column - flag.size(), ' ')
                                      : "\n" + std::string(column, ' ');
-        text += flag + what + ": " + std::string(option.Help) + "\n";
+        std::string help(option.Help);
+        for (std::size_t at = help.find('\n'); at != std::string::npos;
+             at = help.find('\n', at + 1 + column)) {
+            help.insert(at + 1, column, ' ');
+        }
+        text += flag + what + help + "\n";
     }
     return text;
 }
@@ -291,26 +375,19 @@ std::string SettingOptionsUsage() {
 
 std::string HackUsage() {
     return "Usage: vindelgang [--root | --window-id ID | --fullscreen] [--settings FILE]\n"
-           "                  [--seed N] [--steps N] [--fps] [--display NAME]\n"
+           "                  [--seed N] [--steps N] [--fps] [--display NAME] [--wayland | --x11]\n"
            "                  [SETTING OPTIONS] [--print-settings] [--help] [--version]\n"
            "\n"
            "Draws mazes: in the window of a screen-saver daemon (--root, with the window in\n"
            "XSCREENSAVER_WINDOW), in another program's window (--window-id), in a window of its\n"
            "own (no flag; q or Esc ends it) or full screen over every monitor (--fullscreen; a\n"
            "key, a button or moving the mouse ends it).\n"
-           "\n"
-           "  --settings FILE  read FILE instead of\n"
-           "                   ${XDG_CONFIG_HOME:-$HOME/.config}/vindelgang/Vindelgang.ini\n"
-           "  --seed N         start the random generator at N (0 to 4294967295)\n"
-           "  --steps N        stop each maze after N steps of its first image (what\n"
-           "                   vindelgang-render --steps N draws for its seed and size)\n"
-           "  --fps            show frames per second and load in the lower left corner\n"
-           "  --print-settings print the settings it would draw with, as the settings file\n"
-           "                   holds them, and exit\n"
+           "\n" +
+           OptionList(false, 19) +
            "\n"
            "Setting options override the settings file for this run only (the file is not\n"
            "written); the ranges are those of the settings dialog:\n" +
-           SettingOptionsUsage() +
+           OptionList(true, 26) +
            "\n"
            "Change the settings with vindelgang-settings.\n";
 }

@@ -18,7 +18,7 @@ namespace vg {
 // A setting given on the command line (--speed 3, --no-solve, ...): for this run it takes
 // the place of the settings file's value, as if the file held that line.
 struct THackSettingOverride {
-    std::string_view Key;  // the settings key, e.g. "Hastighed"
+    std::string_view Key;  // the key, as the settings table spells it
     std::int32_t Value;
 };
 
@@ -31,6 +31,8 @@ struct HackOptions {
     std::optional<std::int64_t> Steps;      // --steps N: each maze's first image stops there
     bool Fps = false;                       // --fps
     std::string Display;                    // --display NAME; empty: $DISPLAY
+    bool Wayland = false;                   // --wayland: full screen natively on Wayland
+    bool X11 = false;                       // --x11: full screen through X11 even on Wayland
 
     // --speed N, --no-solve, ...: in command-line order, so a later one wins.
     std::vector<THackSettingOverride> Overrides;
@@ -72,18 +74,24 @@ struct HackTargetChoice {
 // without any flag that variable alone selects the window too.
 HackTargetChoice ChooseHackTarget(const HackOptions& options, const char* screensaverWindow);
 
+// Whether the run is drawn natively on Wayland: full screen (not in a daemon's or another
+// program's window) with --wayland, or in a Wayland session (`waylandDisplay`, the value
+// of WAYLAND_DISPLAY, set and not empty) unless --x11 says otherwise.
+bool UseWaylandHost(const HackOptions& options, const HackTargetChoice& choice,
+                    const char* waylandDisplay);
+
 // The text of --help.
 std::string HackUsage();
 
-// The settings after the command line's overrides, each kept within the range the
-// settings dialog allows (checked when parsing).
+// The settings after the command line's overrides, each kept within its setting's
+// range (checked when parsing).
 void ApplySettingOverrides(const HackOptions& options, TSettings& settings);
 
 // The settings section the hack draws with, as the settings file would hold it
 // (--print-settings).
 std::string SettingsSectionText(const TSettings& settings);
 
-// One option that overrides a setting: a number within the dialog's range
+// One option that overrides a setting: a number within its setting's range
 // (OffName empty), or a switch, --Name for 1 and --OffName for 0.
 struct THackSettingOption {
     std::string_view Name;

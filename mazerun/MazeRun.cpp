@@ -27,6 +27,7 @@ MazeRunOptions PacedOptions(std::optional<std::int64_t> firstImageSteps) {
     MazeRunOptions options;
     options.Clock = MazeClock::Milliseconds;
     options.FirstImageSteps = firstImageSteps;
+    options.Tracking = MazeRunOptions::Changes::Parts;
     return options;
 }
 
@@ -42,6 +43,8 @@ MazeRun::MazeRun(ImageEngine& engine, Canvas& surface, std::int32_t width, std::
     : engine_(engine),
       surface_(surface),
       pen_(surface, width, height),
+      parts_(options.Tracking == MazeRunOptions::Changes::Parts ? width : 0,
+             options.Tracking == MazeRunOptions::Changes::Parts ? height : 0),
       width_(width),
       height_(height),
       settings_(settings),
@@ -60,6 +63,24 @@ void MazeRun::Clear() {
     } else {
         FillSolid(pen_, whole, settings_.Baggrundsfarve);
     }
+    NoteChanges();
+}
+
+void MazeRun::NoteChanges() {
+    if (options_.Tracking == MazeRunOptions::Changes::Parts) {
+        parts_.Add(pen_.TakeChanged());
+    }
+}
+
+std::vector<TRect> MazeRun::TakeChanged() {
+    if (options_.Tracking == MazeRunOptions::Changes::Parts) {
+        return parts_.Take();
+    }
+    const TRect box = pen_.TakeChanged();
+    if (box.Right <= box.Left || box.Bottom <= box.Top) {
+        return {};
+    }
+    return {box};
 }
 
 void MazeRun::BeginSequence() {
@@ -91,6 +112,7 @@ bool MazeRun::LimitReached() const {
 
 void MazeRun::Step() {
     engine_.StepImage(pen_);
+    NoteChanges();
     ++stepsOfImage_;
 }
 
@@ -112,6 +134,7 @@ void MazeRun::Tick(MazeRunHost& host) {
             Clear();
         }
         engine_.BeginImage(pen_, width_, height_);
+        NoteChanges();
         ++images_;
         stepsOfImage_ = 0;
     } else if (options_.Steps == StepRule::OneStepPerTick) {

@@ -17,8 +17,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "config/Settings.h"
+#include "mazerun/ChangedParts.h"
 #include "mazerun/ImageEngine.h"
 #include "platform/Canvas.h"
 #include "platform/ChangedAreaCanvas.h"
@@ -62,6 +64,10 @@ struct MazeRunOptions {
     // The first image stops after this many steps (or when it is finished, if sooner), and
     // the run with it: the picture then stays as it is.
     std::optional<std::int64_t> FirstImageSteps;
+    // What a host is told changed: the box around everything (hosts that copy between
+    // canvases of one kind, where a copy costs little per pixel), or the parts that
+    // changed (hosts that convert and send pixels, where every pixel counts).
+    enum class Changes { Box, Parts } Tracking = Changes::Box;
 };
 
 // The Windows preview's pause, in place of the settings'.
@@ -141,8 +147,9 @@ class MazeRun {
     // Loads the speed countdown from the current Hastighed (a speed changed as it runs).
     void ReloadSpeed();
 
-    // The box of the surface that changed since the last call; TRect{} when nothing did.
-    TRect TakeChanged() { return pen_.TakeChanged(); }
+    // What of the surface changed since the last call: one box, or the changed parts
+    // (MazeRunOptions::Tracking); none when nothing did.
+    std::vector<TRect> TakeChanged();
     // When the picture can next change, at time `now` on the run's clock.
     NextChange Next(MazeTime now);
 
@@ -161,10 +168,13 @@ class MazeRun {
     MazeTime Pause() const;
     bool LimitReached() const;
     void Step();
+    // After each drawing call: what it changed joins the parts.
+    void NoteChanges();
 
     ImageEngine& engine_;
     Canvas& surface_;
     ChangedAreaCanvas pen_;
+    ChangedParts parts_;
     std::int32_t width_;
     std::int32_t height_;
     const TSettings& settings_;

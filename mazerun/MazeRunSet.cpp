@@ -79,15 +79,13 @@ void MazeRunSet::ForgetChanges() {
 std::vector<TRect> MazeRunSet::TakeChangedParts(std::size_t index) {
     Maze& maze = mazes_[index];
     std::vector<TRect> parts;
-    const TRect changed = maze.Run->TakeChanged();
-    if (IsEmpty(changed)) {
-        return parts;
-    }
-    const TRect moved = Moved(changed, maze.Area.Left, maze.Area.Top);
-    for (const TRect& view : maze.Views) {
-        const TRect part = Intersection(moved, view);
-        if (!IsEmpty(part)) {
-            parts.push_back(part);
+    for (const TRect& changed : maze.Run->TakeChanged()) {
+        const TRect moved = Moved(changed, maze.Area.Left, maze.Area.Top);
+        for (const TRect& view : maze.Views) {
+            const TRect part = Intersection(moved, view);
+            if (!IsEmpty(part)) {
+                parts.push_back(part);
+            }
         }
     }
     return parts;

@@ -41,8 +41,9 @@ class MazeRunSet {
     void PaintWindow(Canvas& window);
     // Forgets what changed (the whole window was just painted).
     void ForgetChanges();
-    // What the maze changed since last asked, as parts of the window (one per view that
-    // shows some of it); each part is shown by SurfacePart of the maze's surface.
+    // What the maze changed since last asked, as parts of the window (each changed part of
+    // its surface in each view that shows some of it); each part is shown by SurfacePart
+    // of the maze's surface.
     std::vector<TRect> TakeChangedParts(std::size_t maze);
     // Copies what the maze changed since last asked onto the window.
     void ShowChanges(std::size_t maze, Canvas& window);

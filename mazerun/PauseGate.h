@@ -3,17 +3,21 @@
 
 #include <cstdint>
 
+#include "config/SettingsTable.h"
 #include "platform/Clock.h"
 
 namespace vg {
 
-// PauseSek and PauseMin each lie within 0..60; a hand-edited file may hold any
-// number, and the window uses the nearest valid one.
-constexpr std::int32_t MinPausePart = 0;
-constexpr std::int32_t MaxPausePart = 60;
+// PauseSek and PauseMin share one range; a hand-edited file may hold any number, and
+// the window uses the nearest valid one.
+static_assert(SettingRangeOf(&TSettings::PauseSek).Min ==
+                      SettingRangeOf(&TSettings::PauseMin).Min &&
+                  SettingRangeOf(&TSettings::PauseSek).Max ==
+                      SettingRangeOf(&TSettings::PauseMin).Max,
+              "the two parts of the pause have one range");
 
 constexpr std::int32_t ClampPausePart(std::int32_t part) {
-    return part < MinPausePart ? MinPausePart : (part > MaxPausePart ? MaxPausePart : part);
+    return Clamp(SettingRangeOf(&TSettings::PauseSek), part);
 }
 
 // The pause after a finished image: pauseSek seconds plus pauseMin minutes, each clamped.

@@ -12,7 +12,7 @@ std::int64_t SteadyClock::Microseconds() {
 }
 
 bool TickPacer::FrameDue() {
-    return !started_ || clock_.Microseconds() >= nextFrame_;
+    return !started_ || clock_.Microseconds() + early_ >= nextFrame_;
 }
 
 MazeTime TickPacer::TickTimeOf(std::int64_t microseconds) const {

@@ -42,7 +42,10 @@ class SteadyClock final : public MonotonicClock {
 
 class TickPacer {
   public:
-    explicit TickPacer(MonotonicClock& clock) : clock_(clock) {}
+    // `earlyFrameMicroseconds`: how long before its time a frame is already due, for hosts
+    // woken by the display's frames, whose moments wander a little around the frame grid.
+    explicit TickPacer(MonotonicClock& clock, std::int64_t earlyFrameMicroseconds = 0)
+        : clock_(clock), early_(earlyFrameMicroseconds) {}
 
     // True when a frame may be shown now.
     bool FrameDue();
@@ -69,6 +72,7 @@ class TickPacer {
     MazeTime TickTimeOf(std::int64_t microseconds) const;
 
     MonotonicClock& clock_;
+    std::int64_t early_;
     bool started_ = false;
     std::int64_t origin_ = 0;     // the clock at the first frame: tick time 1
     std::int64_t nextTick_ = 0;   // the clock time of the next tick to run

@@ -11,6 +11,7 @@ package=(
     cmake ninja-build g++ pkg-config gzip
     libpng-dev libgif-dev libcli11-dev
     libx11-dev libxext-dev libxrandr-dev libx11-xcb-dev libxcb-shm0-dev
+    libwayland-dev libwayland-bin wayland-protocols
     libgtk-3-dev
     dpkg-dev file lintian
 )
@@ -32,6 +33,9 @@ all=(
     at-spi2-core python3-pyatspi gir1.2-atspi-2.0 gir1.2-gtk-3.0 python3-gi dbus-daemon
     # Real window managers on an X server with real outputs (TigerVNC's).
     tigervnc-standalone-server openbox xfwm4 x11-utils
+    # The hack natively on Wayland compositors, run headless, and their screenshot and
+    # input tools.
+    sway grim wtype wayvnc weston
 )
 
 case "${1:-}" in

@@ -1,9 +1,8 @@
 #include "setup/LivePreview.h"
 
-#include <tuple>
+#include <utility>
 
 #include "engine/Random.h"
-#include "mazerun/TMazeEngine.h"
 
 namespace vg {
 
@@ -14,67 +13,38 @@ std::uint32_t SeedFromClock() {
     return NextMazeSeed();
 }
 
-auto PictureFields(const TSettings& s) {
-    return std::tie(s.Baggrundsfarve, s.FeltSizeVandret, s.FeltSizeLodret, s.VaegTykkelse,
-                    s.BaggrundFelt, s.BaggrundVaeg, s.ForgrundFelt, s.ForgrundVaeg, s.LoesFarve,
-                    s.TegnLabyrintBaggrund, s.MultiFarver, s.VisFarverNotGraa,
-                    s.SammenhaengendeFarver, s.LoesLabyrint, s.FarveStep, s.Krumning);
-}
+// The preview has no step limit, so its maze always changes again; were it ever to stop,
+// a look a second would do.
+constexpr std::int64_t LongestSleepMilliseconds = 1000;
 
 }  // namespace
 
-bool ChangesPicture(const TSettings& a, const TSettings& b) {
-    return PictureFields(a) != PictureFields(b);
-}
-
 TLivePreview::TLivePreview(int width, int height, MonotonicClock& clock, TSettings values,
                            std::function<std::uint32_t()> nextSeed, std::int32_t bitsPerPixel)
-    : values_(std::move(values)),
-      width_(width),
-      height_(height),
-      nextSeed_(nextSeed ? std::move(nextSeed) : SeedFromClock),
-      bitsPerPixel_(bitsPerPixel),
-      pacer_(clock) {
-    Restart();
+    : driver_(clock, std::move(values),
+              PacedDriver::Options{
+                  [next = nextSeed ? std::move(nextSeed) : SeedFromClock](std::size_t count) {
+                      return std::vector<std::uint32_t>(count, next());
+                  },
+                  bitsPerPixel, std::nullopt, 0}) {
+    driver_.Start(SingleAreaLayout(width, height));
 }
 
 bool TLivePreview::Follow(const TSettings& values) {
-    const bool restart = ChangesPicture(values_, values);
-    const bool speed = values.Hastighed != values_.Hastighed;
-    values_ = values;
-    if (restart) {
-        Restart();
-    } else if (speed) {
-        mazes_->Run(0).ReloadSpeed();
+    return driver_.Follow(values);
+}
+
+std::vector<TRect> TLivePreview::Frame() {
+    const PacedFrame frame = driver_.RunFrame();
+    std::vector<TRect> parts;
+    for (const ChangedPart& part : frame.Parts) {
+        parts.push_back(part.Surface);
     }
-    return restart;
-}
-
-void TLivePreview::Restart() {
-    const std::uint32_t seed = nextSeed_();
-    mazes_ = std::make_unique<MazeRunSet>(
-        SingleAreaLayout(width_, height_), values_, PacedOptions(), [this, seed](std::size_t) {
-            return std::make_unique<TMazeEngine>(values_, MazeSeed::Of(seed), bitsPerPixel_);
-        });
-    mazes_->BeginSequences();
-    mazes_->ForgetChanges();
-}
-
-bool TLivePreview::Frame() {
-    bool changed = false;
-    pacer_.RunFrame(
-        [this](MazeTime time) {
-            PacedTick tick(time, pacer_);
-            mazes_->Tick(tick);
-        },
-        [this, &changed] { changed = !mazes_->TakeChangedParts(0).empty(); });
-    return changed;
+    return parts;
 }
 
 std::int64_t TLivePreview::SleepMilliseconds() {
-    // The preview has no step limit, so its maze always changes again; were it ever to
-    // stop, a look a second would do.
-    return pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime())).value_or(1000);
+    return driver_.SleepMilliseconds().value_or(LongestSleepMilliseconds);
 }
 
 }  // namespace vg

@@ -1,18 +1,16 @@
 // The settings program's live preview, independent of any toolkit: a small maze drawn
-// into a raster canvas with the values as they are being edited, run on the core as the
-// Linux saver runs its mazes (MazeRun with the paced options: 1000 ticks a second,
-// Hastighed as in the speed table, the pause held to 0..60 of each part, BeholdForrige),
-// its palette chosen for the display's colour depth.
+// into a raster canvas with the values as they are being edited, run by the paced driver
+// as the Linux saver runs its mazes (1000 ticks a second, Hastighed as in the speed table,
+// the pause held to 0..60 of each part, BeholdForrige), its palette chosen for the
+// display's colour depth.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
+#include <vector>
 
 #include "config/Settings.h"
-#include "mazerun/MazeRunSet.h"
-#include "mazerun/TickPacer.h"
+#include "mazerun/PacedDriver.h"
 #include "platform/RasterCanvas.h"
 
 namespace vg {
@@ -25,34 +23,22 @@ class TLivePreview {
                  std::function<std::uint32_t()> nextSeed = {}, std::int32_t bitsPerPixel = 32);
 
     // The values to draw with from now on. A change that alters the picture starts a
-    // new maze on a cleared canvas (true); the pace and the pause apply at once, the
-    // rest from the next image.
+    // new maze on a cleared canvas (true: show the whole canvas again); the pace and the
+    // pause apply at once, the rest from the next image.
     bool Follow(const TSettings& values);
 
-    // One frame: the ticks due, within the frame's share of time; true when the canvas
-    // changed.
-    bool Frame();
+    // One frame: the ticks due, within the frame's share of time; the parts of the canvas
+    // that changed (none when nothing did).
+    std::vector<TRect> Frame();
     // How long the host may wait before the next frame: until the next frame while the
     // maze is being drawn, until the pause ends while it pauses.
     std::int64_t SleepMilliseconds();
 
-    const RasterCanvas& Canvas() const { return *mazes_->RasterSurface(0); }
-    const TSettings& Values() const { return values_; }
+    const RasterCanvas& Canvas() const { return driver_.Surface(0); }
+    const TSettings& Values() const { return driver_.Settings(); }
 
   private:
-    void Restart();
-
-    TSettings values_;  // the maze's source; lives as long as the maze
-    int width_;
-    int height_;
-    std::function<std::uint32_t()> nextSeed_;
-    std::int32_t bitsPerPixel_;
-    TickPacer pacer_;
-    std::unique_ptr<MazeRunSet> mazes_;
+    PacedDriver driver_;
 };
-
-// Whether drawing with `b` instead of `a` gives another picture (not only another
-// pace, pause or language).
-bool ChangesPicture(const TSettings& a, const TSettings& b);
 
 }  // namespace vg

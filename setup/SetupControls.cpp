@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "config/SettingRanges.h"
+#include "config/SettingsTable.h"
 
 namespace vg {
 
@@ -18,7 +18,7 @@ constexpr TColor clBackground = static_cast<TColor>(0x80000001u);
 
 using K = TControlKind;
 
-// The range of a numeric field or slider: its setting's own (config/SettingRanges.h).
+// The range of a numeric field or slider: its setting's own (config/SettingsTable.h).
 constexpr std::int32_t Lo(std::string_view key) {
     return SettingRangeOf(key).Min;
 }
@@ -47,7 +47,7 @@ const std::array<TControlSpec, ControlCount> ControlTable{{
     {BilledePauseSekSpinEdit,       "BilledePauseSekSpinEdit",        K::SpinEdit,     BilledePauseGroupBox,         240, 18,  49,  22,  "",                                                                    10,           Lo("PauseSek"), Hi("PauseSek"),  3,  "PauseSek",              0,  cfNone},
     {BilledeBaggrundsfarveGroupBox, "BilledeBaggrundsfarveGroupBox",  K::GroupBox,     Options1TabSheet,             8,   64,  337, 57,  "Vælg farve til baggrund",                                       0,            0,  0,   1,  "",                      0,  cfNone},
     {BaggrundsFarveButton,          "BaggrundsFarveButton",           K::Button,       BilledeBaggrundsfarveGroupBox,16,  22,  75,  25,  "Baggrund",                                                            0,            0,  0,   0,  "",                      0,  cfNone},
-    {BaggrundsFarveShape,           "BaggrundsFarveShape",            K::ColourSwatch, BilledeBaggrundsfarveGroupBox,104, 22,  65,  25,  "",                                                                    clBackground, 0,  0,   1,  "Baggrundsfarve",        0,  cfNone},
+    {BaggrundsFarveShape,           "BaggrundsFarveShape",            K::ColourSwatch, BilledeBaggrundsfarveGroupBox,104, 22,  65,  25,  "",                                                                    clBackground, 0,  0,   1,  "Baggrundsfarve",        0,  cfShowsOnly},
     {SkrivebordsFarveCheckBox,      "SkrivebordsFarveCheckBox",       K::CheckBox,     BilledeBaggrundsfarveGroupBox,184, 24,  145, 17,  "Benyt skrivebordsfarve",                                              1,            0,  0,   2,  "",                      0,  cfNone},
     {Diverse1GroupBox,              "Diverse1GroupBox",               K::GroupBox,     Options1TabSheet,             8,   128, 337, 65,  "Diverse",                                                             0,            0,  0,   2,  "",                      0,  cfNone},
     {BilledeBeholdForrigeCheckBox,  "BilledeBeholdForrigeCheckBox",   K::CheckBox,     Diverse1GroupBox,             16,  16,  297, 17,  "Behold forrige billede når næste billede dannes",           0,            0,  0,   0,  "BeholdForrige",         0,  cfNone},
@@ -61,7 +61,7 @@ const std::array<TControlSpec, ControlCount> ControlTable{{
     {VaegTykkelseSpinEdit,          "VaegTykkelseSpinEdit",           K::SpinEdit,     StoerrelseGroupBox,           232, 30,  49,  22,  "",                                                                    2,            Lo("VaegTykkelse"), Hi("VaegTykkelse"), 5,  "VaegTykkelse",          0,  cfNone},
     {SolveGroupBox,                 "SolveGroupBox",                  K::GroupBox,     Options1TabSheet,             8,   272, 337, 57,  "Vælg farve til løsning",                                   0,            0,  0,   4,  "",                      0,  cfNone},
     {SolveFarveButton,              "SolveFarveButton",               K::Button,       SolveGroupBox,                16,  22,  75,  25,  "Løsning",                                                       0,            0,  0,   0,  "",                      0,  cfNone},
-    {SolveFarveShape,               "SolveFarveShape",                K::ColourSwatch, SolveGroupBox,                104, 22,  65,  25,  "",                                                                    clWhite,      0,  0,   1,  "LoesFarve",             0,  cfNone},
+    {SolveFarveShape,               "SolveFarveShape",                K::ColourSwatch, SolveGroupBox,                104, 22,  65,  25,  "",                                                                    clWhite,      0,  0,   1,  "LoesFarve",             0,  cfShowsOnly},
     {SolveCheckBox,                 "SolveCheckBox",                  K::CheckBox,     SolveGroupBox,                184, 24,  145, 17,  "Løs labyrint",                                                   1,            0,  0,   2,  "LoesLabyrint",          0,  cfNone},
 
     {Diverse2GroupBox,              "Diverse2GroupBox",               K::GroupBox,     Options2TabSheet,             8,   0,   337, 81,  "Diverse",                                                             0,            0,  0,   0,  "",                      0,  cfNone},
@@ -100,6 +100,14 @@ const std::array<TControlSpec, ControlCount> ControlTable{{
     {SkaermeComboBox,               "SkaermeComboBox",                K::ComboBox,     AboutTabSheet,                128, 288, 209, 21,  "",                                                                    0,            0,  0,   7,  "Skaerme",               0,  cfNone},
 }};
 // clang-format on
+
+const TControlSpec* ControlOfSetting(std::string_view key) {
+    for (const TControlSpec& control : ControlTable) {
+        if (!control.Setting.empty() && control.Setting == key)
+            return &control;
+    }
+    return nullptr;
+}
 
 std::int32_t BringIntoRange(const TControlSpec& control, std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, control.Min, control.Max));

@@ -106,6 +106,7 @@ enum TControlFlags : std::uint8_t {
     cfCancel = 2,        // the button that Esc presses
     cfRightAligned = 4,  // label text aligned to its right edge
     cfTitleFont = 8,     // "Times New Roman", height -19, bold, blue (the About page's heading)
+    cfShowsOnly = 16,    // a swatch that shows its setting, which its button sets at once
 };
 
 struct TControlSpec {
@@ -128,6 +129,10 @@ extern const std::array<TControlSpec, ControlCount> ControlTable;
 inline const TControlSpec& ControlOf(TControlId id) {
     return ControlTable[id];
 }
+
+// The control that edits or shows the settings key `key`, or nullptr when the dialog
+// has none for it.
+const TControlSpec* ControlOfSetting(std::string_view key);
 
 // Geometry of the form at 96 dpi.
 inline constexpr std::int32_t FormClientWidth = 374;

@@ -51,30 +51,12 @@ void TSetupDialog::FormActivate() {
     firstActivation_ = false;
     services_.ReadSettings();
 
-    view_.SelectItem(SprogComboBox, LanguageItemFor(settings_.Sprog));
-    SprogComboBoxChange();
-
-    SetNumber(BilledePauseSekSpinEdit, settings_.PauseSek);
-    SetNumber(BilledePauseMinSpinEdit, settings_.PauseMin);
-    ShowBaggrundsfarve();
-    ShowLoesFarve();
-    view_.SetChecked(SolveCheckBox, settings_.LoesLabyrint);
-    view_.SetChecked(BilledeBeholdForrigeCheckBox, settings_.BeholdForrige);
-    view_.SetChecked(TegnLabyrintBaggrundCheckBox, settings_.TegnLabyrintBaggrund);
-    SetNumber(VandretFeltSizeSpinEdit, settings_.FeltSizeVandret);
-    SetNumber(LodretFeltSizeSpinEdit, settings_.FeltSizeLodret);
-    SetNumber(VaegTykkelseSpinEdit, settings_.VaegTykkelse);
-    view_.SetChecked(VisFarverCheckBox, settings_.VisFarverNotGraa);
-    view_.SetChecked(MultiFarverCheckBox, settings_.MultiFarver);
-    view_.SetChecked(SammenhaengendeFarverCheckBox, settings_.SammenhaengendeFarver);
-    view_.SetSwatchColour(BaggrundFeltShape, settings_.BaggrundFelt);
-    view_.SetSwatchColour(BaggrundVaegShape, settings_.BaggrundVaeg);
-    view_.SetSwatchColour(ForgrundFeltShape, settings_.ForgrundFelt);
-    view_.SetSwatchColour(ForgrundVaegShape, settings_.ForgrundVaeg);
-    SetNumber(FarveStepTrackBar, settings_.FarveStep);
-    SetNumber(KrumningTrackBar, settings_.Krumning);
-    SetNumber(HastighedTrackBar, settings_.Hastighed);
-    view_.SelectItem(SkaermeComboBox, SkaermeItemFor(settings_.Skaerme));
+    // Every control that shows a setting, in the order of the settings table; the
+    // language comes first, so every later caption is already in it.
+    for (const TSettingSpec& spec : SettingsTable) {
+        if (const TControlSpec* control = ControlOfSetting(spec.Key))
+            Load(*control, spec);
+    }
 
     services_.InstallMessageFilter();
 }
@@ -184,30 +166,69 @@ void TSetupDialog::SpinEditExit(TControlId control) {
 }
 
 void TSetupDialog::DialogToSettings() {
-    settings_.Sprog = view_.Text(SprogComboBox);
-    settings_.PauseSek = SpinEditNumber(BilledePauseSekSpinEdit);
-    settings_.PauseMin = SpinEditNumber(BilledePauseMinSpinEdit);
-    settings_.BeholdForrige = view_.Checked(BilledeBeholdForrigeCheckBox);
-    settings_.TegnLabyrintBaggrund = view_.Checked(TegnLabyrintBaggrundCheckBox);
-    settings_.FeltSizeVandret = SpinEditNumber(VandretFeltSizeSpinEdit);
-    settings_.FeltSizeLodret = SpinEditNumber(LodretFeltSizeSpinEdit);
-    settings_.VaegTykkelse = SpinEditNumber(VaegTykkelseSpinEdit);
-    settings_.VisFarverNotGraa = view_.Checked(VisFarverCheckBox);
-    settings_.MultiFarver = view_.Checked(MultiFarverCheckBox);
-    settings_.SammenhaengendeFarver = view_.Checked(SammenhaengendeFarverCheckBox);
-    settings_.LoesLabyrint = view_.Checked(SolveCheckBox);
-    settings_.BaggrundFelt = view_.SwatchColour(BaggrundFeltShape);
-    settings_.BaggrundVaeg = view_.SwatchColour(BaggrundVaegShape);
-    settings_.ForgrundFelt = view_.SwatchColour(ForgrundFeltShape);
-    settings_.ForgrundVaeg = view_.SwatchColour(ForgrundVaegShape);
-    // A slider cannot leave its range, but a view is not trusted to keep it.
-    settings_.FarveStep =
-        BringIntoRange(ControlOf(FarveStepTrackBar), view_.Position(FarveStepTrackBar));
-    settings_.Krumning =
-        BringIntoRange(ControlOf(KrumningTrackBar), view_.Position(KrumningTrackBar));
-    settings_.Hastighed =
-        BringIntoRange(ControlOf(HastighedTrackBar), view_.Position(HastighedTrackBar));
-    settings_.Skaerme = SkaermeItemFor(view_.SelectedItem(SkaermeComboBox));
+    for (const TSettingSpec& spec : SettingsTable) {
+        if (const TControlSpec* control = ControlOfSetting(spec.Key))
+            Store(*control, spec);
+    }
+}
+
+void TSetupDialog::Load(const TControlSpec& control, const TSettingSpec& spec) {
+    switch (control.Kind) {
+        case TControlKind::CheckBox:
+            view_.SetChecked(control.Id, settings_.*spec.Switch);
+            break;
+        case TControlKind::SpinEdit:
+        case TControlKind::TrackBar:
+            SetNumber(control.Id, settings_.*spec.Number);
+            break;
+        case TControlKind::ColourSwatch:
+            if (control.Id == BaggrundsFarveShape) {
+                ShowBaggrundsfarve();  // with the desktop colour's check box
+            } else {
+                view_.SetSwatchColour(control.Id, settings_.*spec.Number);
+            }
+            break;
+        case TControlKind::ComboBox:
+            if (spec.Kind == TSettingKind::Text) {
+                // The language: its item, and the captions in it.
+                view_.SelectItem(control.Id, LanguageItemFor(settings_.*spec.Text));
+                SprogComboBoxChange();
+            } else {
+                view_.SelectItem(control.Id, SkaermeItemFor(settings_.*spec.Number));
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TSetupDialog::Store(const TControlSpec& control, const TSettingSpec& spec) {
+    switch (control.Kind) {
+        case TControlKind::CheckBox:
+            settings_.*spec.Switch = view_.Checked(control.Id);
+            break;
+        case TControlKind::SpinEdit:
+            settings_.*spec.Number = SpinEditNumber(control.Id);
+            break;
+        case TControlKind::TrackBar:
+            // A slider cannot leave its range, but a view is not trusted to keep it.
+            settings_.*spec.Number = BringIntoRange(control, view_.Position(control.Id));
+            break;
+        case TControlKind::ColourSwatch:
+            // The colours that their own buttons set at once are not copied.
+            if ((control.Flags & cfShowsOnly) == 0)
+                settings_.*spec.Number = view_.SwatchColour(control.Id);
+            break;
+        case TControlKind::ComboBox:
+            if (spec.Kind == TSettingKind::Text) {
+                settings_.*spec.Text = view_.Text(control.Id);
+            } else {
+                settings_.*spec.Number = SkaermeItemFor(view_.SelectedItem(control.Id));
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void TSetupDialog::ShowBaggrundsfarve() {

@@ -97,6 +97,9 @@ class TSetupDialog {
     bool FirstActivation() const { return firstActivation_; }
 
   private:
+    // One control from its setting, and back.
+    void Load(const TControlSpec& control, const TSettingSpec& spec);
+    void Store(const TControlSpec& control, const TSettingSpec& spec);
     void SetNumber(TControlId control, std::int32_t value);
     void ChooseInto(TControlId swatch);
 

@@ -180,10 +180,6 @@ TSettings LinkSettings(const LinkOptions& options) {
 
 std::string MakeLinkFragment(std::uint32_t seed, std::int32_t width, std::int32_t height,
                              std::int32_t depth, std::int32_t images, const TSettings& settings) {
-    IniFile defaults;
-    WriteSettingsInto(defaults, TSettings{});
-    IniFile chosen;
-    WriteSettingsInto(chosen, settings);
     std::string fragment = "seed=" + std::to_string(seed) + "&size=" + std::to_string(width) + "x" +
                            std::to_string(height);
     if (depth != LinkOptions{}.Depth) {
@@ -192,25 +188,15 @@ std::string MakeLinkFragment(std::uint32_t seed, std::int32_t width, std::int32_
     if (images != LinkOptions{}.Images) {
         fragment += "&images=" + std::to_string(images);
     }
-    // Both files hold the same keys in the same order, one line each.
-    const std::string a = defaults.Bytes();
-    const std::string b = chosen.Bytes();
-    std::vector<std::string_view> defaultLines = Split(a, '\n');
-    std::vector<std::string_view> chosenLines = Split(b, '\n');
-    for (std::size_t i = 0; i < chosenLines.size() && i < defaultLines.size(); ++i) {
-        std::string_view line = chosenLines[i];
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos || line.front() == '[') {
+    // The keys a write stores, in its order, where their text differs from the defaults'.
+    const TSettings defaults;
+    for (const TSettingSpec& spec : SettingsTable) {
+        if (spec.Written == TWritten::Never)
             continue;
-        }
-        const std::string_view name = line.substr(0, equals);
-        if (name == "Version" || chosenLines[i] == defaultLines[i]) {
-            continue;
-        }
-        fragment += "&" + std::string(name) + "=" + PercentEncode(line.substr(equals + 1));
+        const std::string text = SettingText(spec, settings);
+        const std::string_view written = WritableValue(text);
+        if (written != WritableValue(SettingText(spec, defaults)))
+            fragment += "&" + std::string(spec.Key) + "=" + PercentEncode(written);
     }
     return fragment;
 }

@@ -21,18 +21,14 @@
 #include "config/SettingsFile.h"
 #include "config/ShownText.h"
 #include "engine/Labyrint.h"
-#include "mazerun/MazeRunSet.h"
 #include "mazerun/MonitorLayout.h"
 #include "mazerun/MouseMove.h"
-#include "mazerun/Speed.h"
-#include "mazerun/TMazeEngine.h"
-#include "mazerun/TickPacer.h"
+#include "mazerun/PacedDriver.h"
 #include "platform/ChangedAreaCanvas.h"
 #include "platform/Clock.h"
 #include "platform/RasterCanvas.h"
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
-#include "setup/LivePreview.h"
 #include "setup/SetupDialog.h"
 #include "tools/RenderSequence.h"
 #include "web/LinkOptions.h"
@@ -242,66 +238,65 @@ TRect Union(const TRect& a, const TRect& b) {
                  std::max(a.Bottom, b.Bottom)};
 }
 
-// The maze of one canvas of the page (the preview, the saver's screen), run by the maze
-// run core as every host runs its mazes: 1000 ticks a second from the tick pacer, each
+// The maze of one canvas of the page (the preview, the saver's screen), run by the paced
+// driver as every host that keeps its own time runs its mazes: 1000 ticks a second, each
 // frame's ticks within its share of time, the pause, the speed and BeholdForrige. A
 // browser window shows one screen, so the canvas holds one maze.
 class PageRun final : public Surface {
   public:
     PageRun(const TSettings& values, std::int32_t width, std::int32_t height, std::uint32_t seed,
             std::int32_t depth)
-        : settings_(values),
-          seed_(seed),
-          set_(SingleAreaLayout(width, height), settings_, PacedOptions(),
-               [this, seed, depth](std::size_t) {
-                   return std::make_unique<TMazeEngine>(settings_, MazeSeed::Of(seed), depth);
-               }),
-          pacer_(clock_) {
-        set_.BeginSequences();
+        : seed_(seed),
+          driver_(clock_, values,
+                  PacedDriver::Options{
+                      [seed](std::size_t count) {
+                          return std::vector<std::uint32_t>(count, seed);
+                      },
+                      depth, std::nullopt, BrowserFrameEarlyMicroseconds}) {
+        driver_.Start(SingleAreaLayout(width, height));
     }
 
-    const RasterCanvas& Raster() override { return *set_.RasterSurface(0); }
+    const RasterCanvas& Raster() override { return driver_.Surface(0); }
     TRect TakeChanged() override { return std::exchange(changed_, TRect{}); }
 
-    // One frame of the page: the ticks due since the last, within the frame's share of
-    // time. The page decides when a frame is due, on the browser's animation frames.
-    void Frame() {
-        pacer_.RunFrame(
-            [this](MazeTime now) {
-                PacedTick tick(now, pacer_);
-                set_.Tick(tick);
-            },
-            [this] {
-                for (const TRect& part : set_.TakeChangedParts(0)) {
-                    changed_ = Union(changed_, part);
-                }
-            });
-    }
+    // One frame of the page now: the ticks due since the last, within the frame's share
+    // of time. The page decides when a frame is due.
+    const PacedFrame& Frame() { return Took(driver_.RunFrame()); }
+    // One frame if one is due (at most 60 a second; the browser's animation frames may
+    // come a little early), and when the next can change the picture.
+    const PacedFrame& FrameIfDue() { return Took(driver_.Frame()); }
+
     // New values: true when they draw another picture (the page then starts a new run);
     // otherwise they apply from the next tick on, a new speed at once.
     bool Follow(const TSettings& values) {
-        if (ChangesPicture(settings_, values)) {
+        if (ChangesPicture(driver_.Settings(), values)) {
             return true;
         }
-        const bool newSpeed =
-            ClampHastighed(settings_.Hastighed) != ClampHastighed(values.Hastighed);
-        settings_ = values;
-        if (newSpeed) {
-            set_.Run(0).ReloadSpeed();
-        }
+        driver_.Follow(values);
         return false;
     }
     std::uint32_t Seed() const { return seed_; }
     // The images begun so far: the one drawn now is the last of a link's images.
-    std::int64_t Images() { return set_.Run(0).Images(); }
-    bool ImageDone() { return set_.Run(0).ImageDone(); }
+    std::int64_t Images() { return driver_.Mazes().Run(0).Images(); }
+    bool ImageDone() { return driver_.Mazes().Run(0).ImageDone(); }
 
   private:
-    TSettings settings_;  // before the set, which reads it at every tick
+    // A browser's animation frames come at the display's rate, a little before or after
+    // the 60-a-second grid.
+    static constexpr std::int64_t BrowserFrameEarlyMicroseconds = 2000;
+
+    const PacedFrame& Took(PacedFrame frame) {
+        last_ = std::move(frame);
+        for (const ChangedPart& part : last_.Parts) {
+            changed_ = Union(changed_, part.Surface);
+        }
+        return last_;
+    }
+
     std::uint32_t seed_;
-    MazeRunSet set_;
     SteadyClock clock_;
-    TickPacer pacer_;
+    PacedDriver driver_;
+    PacedFrame last_;
     TRect changed_{};
 };
 
@@ -334,6 +329,22 @@ class LinkPicture final : public Surface {
 MouseGrace mouseGrace;
 MouseAnchor mouseAnchor;
 std::int32_t changedBox[4];
+std::vector<std::int32_t> framePartsWords;
+
+// A frame for the page: whether it ran, how many parts, the milliseconds until the next
+// call is worth making (-1: never), then left, top, right, bottom of each part.
+std::int32_t* FrameWords(const PacedFrame& frame) {
+    framePartsWords.assign({frame.Ran ? 1 : 0, static_cast<std::int32_t>(frame.Parts.size()),
+                            frame.SleepMilliseconds
+                                ? static_cast<std::int32_t>(
+                                      std::min<std::int64_t>(*frame.SleepMilliseconds, 1 << 30))
+                                : -1});
+    for (const ChangedPart& part : frame.Parts) {
+        framePartsWords.insert(framePartsWords.end(), {part.Surface.Left, part.Surface.Top,
+                                                       part.Surface.Right, part.Surface.Bottom});
+    }
+    return framePartsWords.data();
+}
 
 // The page holds surfaces by their address in the module's memory.
 int Handle(Surface* surface) {
@@ -477,9 +488,18 @@ EMSCRIPTEN_KEEPALIVE int vg_run_create(int width, int height, std::uint32_t seed
     }
 }
 
-// One frame of the run: the ticks due since the last frame.
-EMSCRIPTEN_KEEPALIVE void vg_run_frame(int handle) {
-    As<PageRun>(handle)->Frame();
+// One frame of the run now: the ticks due since the last frame. Returns the frame's words
+// (valid until the next frame of any run): 1, the number of parts that changed, the
+// milliseconds until the picture can next change (-1: never), then each part's left, top,
+// right and bottom.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vg_run_frame(int handle) {
+    return FrameWords(As<PageRun>(handle)->Frame());
+}
+
+// As vg_run_frame, but only when a frame is due (at most 60 a second, taking animation
+// frames that come a little early); the first word says whether one ran.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vg_run_frame_if_due(int handle) {
+    return FrameWords(As<PageRun>(handle)->FrameIfDue());
 }
 
 // 1 when the new values need a new run; otherwise they apply to this one. 0 also for a

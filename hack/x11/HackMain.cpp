@@ -1,4 +1,5 @@
 // vindelgang: the maze screen saver as a hack for the X11 screen-saver daemons.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "config/Settings.h"
 #include "hack/HackOptions.h"
 #include "hack/HackSettings.h"
+#include "hack/wayland/WaylandHack.h"
 #include "hack/x11/HackRun.h"
 #include "hack/x11/StopSignals.h"
 
@@ -37,6 +39,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        const vg::HackTargetChoice choice =
+            vg::ChooseHackTarget(options, std::getenv("XSCREENSAVER_WINDOW"));
+        if (vg::UseWaylandHost(options, choice, std::getenv("WAYLAND_DISPLAY"))) {
+            return vg::RunWaylandHack(options, settings);
+        }
         return vg::RunHack(options, settings);
     } catch (const std::exception& error) {
         std::cerr << "vindelgang: " << error.what() << "\n";

@@ -19,8 +19,8 @@
 #include "hack/MonitorSurfaces.h"
 #include "hack/x11/StopSignals.h"
 #include "mazerun/MouseMove.h"
+#include "mazerun/PacedDriver.h"
 #include "mazerun/TMazeEngine.h"
-#include "mazerun/TickPacer.h"
 #include "platform/x11/X11Display.h"
 #include "platform/x11/X11Monitors.h"
 #include "platform/x11/X11Presenter.h"
@@ -145,9 +145,11 @@ class Hack {
           settings_(settings),
           target_(target),
           deleteWindow_(DeleteWindowAtom(display)),
-          firstSeed_(MazeSeeds(options.Seed, 1).front()),
           fpsGc_(XCreateGC(display, windows.front().Id, 0, nullptr)),
-          pacer_(clock_) {
+          // The first seed chosen once, so a new layout starts the same mazes again.
+          driver_(clock_, settings,
+                  HackMazeOptions(MazeSeeds(options.Seed, 1).front(), windows.front().Depth,
+                                  options.Steps)) {
         const int screen = DefaultScreen(display_);
         XSetForeground(display_, fpsGc_, WhitePixel(display_, screen));
         XSetBackground(display_, fpsGc_, BlackPixel(display_, screen));
@@ -177,19 +179,14 @@ class Hack {
                 monitorsChanged_ = false;
                 MonitorsChanged();
             }
-            if (pacer_.FrameDue()) {
-                pacer_.RunFrame(
-                    [this](MazeTime time) {
-                        PacedTick tick(time, pacer_);
-                        mazes_->Tick(tick);
-                    },
-                    [this] { Present(); });
+            const PacedFrame frame = driver_.Frame();
+            if (frame.Ran) {
+                Present(frame.Parts);
             }
             XFlush(display_);
             // The stop signals end the process from their handler (StopSignals.h).
             pollfd wait = {ConnectionNumber(display_), POLLIN, 0};
-            std::optional<std::int64_t> sleep =
-                pacer_.SleepMilliseconds(mazes_->Next(pacer_.LastTickTime()));
+            std::optional<std::int64_t> sleep = frame.SleepMilliseconds;
             if (options_.Fps) {
                 sleep = std::min(sleep.value_or(FpsSleepMilliseconds), FpsSleepMilliseconds);
             }
@@ -235,17 +232,13 @@ class Hack {
     // New mazes for the windows' sizes and the monitors: every maze starts again with its
     // seed, so the windows show what a hack started now would show.
     void Rebuild() {
-        mazes_.reset();
         for (ShownWindow& window : windows_) {
             window.Presenter.reset();
         }
-        mazes_ = MakeHackMazes(Layout(), settings_, firstSeed_, windows_.front().Info.Depth,
-                               options_.Steps);
-        mazes_->BeginSequences();
+        driver_.Start(Layout());
         for (ShownWindow& window : windows_) {
             Repaint(window);
         }
-        mazes_->ForgetChanges();
     }
 
     // The whole window from the mazes' surfaces, in an image of its present size.
@@ -259,11 +252,9 @@ class Hack {
                 display_, window.Info.Id, window.Info.VisualType, window.Info.Depth, width, height);
         }
         window.Presenter->Fill(settings_.Baggrundsfarve);
-        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
-            for (const TRect& view : mazes_->Views(i)) {
-                if (const auto on = PartOn(view, window.Place)) {
-                    Draw(window, i, *on);
-                }
+        for (const ChangedPart& part : driver_.WholeWindow()) {
+            if (const auto on = PartOn(part.Window, window.Place)) {
+                Draw(window, part.Maze, *on);
             }
         }
         window.Presenter->Show(TRect{0, 0, width, height});
@@ -288,20 +279,19 @@ class Hack {
 
     // Converts the piece of maze `i` that the window shows into the window's image.
     void Draw(ShownWindow& window, std::size_t i, const PartOnSurface& on) {
-        const TRect box = mazes_->SurfacePart(i, on.Layout);
-        window.Presenter->Draw(*mazes_->RasterSurface(i), box, on.Surface.Left, on.Surface.Top);
+        const TRect box = driver_.Mazes().SurfacePart(i, on.Layout);
+        window.Presenter->Draw(driver_.Surface(i), box, on.Surface.Left, on.Surface.Top);
     }
 
-    void Present() {
+    // Only what changed is converted and sent: a frame's parts, not the box around them.
+    void Present(const std::vector<ChangedPart>& parts) {
         bool shown = false;
-        for (std::size_t i = 0; i < mazes_->Size(); ++i) {
-            for (const TRect& part : mazes_->TakeChangedParts(i)) {
-                for (ShownWindow& window : windows_) {
-                    if (const auto on = PartOn(part, window.Place)) {
-                        Draw(window, i, *on);
-                        window.Presenter->Show(on->Surface);
-                        shown = true;
-                    }
+        for (const ChangedPart& part : parts) {
+            for (ShownWindow& window : windows_) {
+                if (const auto on = PartOn(part.Window, window.Place)) {
+                    Draw(window, part.Maze, *on);
+                    window.Presenter->Show(on->Surface);
+                    shown = true;
                 }
             }
         }
@@ -413,14 +403,12 @@ class Hack {
     const TSettings& settings_;
     HackTarget target_;
     Atom deleteWindow_;
-    std::uint32_t firstSeed_;  // chosen once, so a new layout starts the same mazes again
     GC fpsGc_;
     SteadyClock clock_;
-    TickPacer pacer_;
+    PacedDriver driver_;
     int randrEvents_ = -1;
     bool monitorsChanged_ = false;
     std::vector<ShownWindow> windows_;
-    std::unique_ptr<MazeRunSet> mazes_;
     FrameRateMeter fps_;
     MouseAnchor anchor_;
     MouseGrace grace_;

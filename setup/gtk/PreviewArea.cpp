@@ -27,7 +27,7 @@ TPreviewArea::TPreviewArea()
     gtk_widget_set_size_request(area_, PreviewWidth, PreviewHeight);
     atk_object_set_accessible_id(gtk_widget_get_accessible(area_), "PreviewArea");
     g_signal_connect(area_, "draw", G_CALLBACK(OnDraw), this);
-    CopyCanvasToSurface();
+    ShowPart(TRect{0, 0, PreviewWidth, PreviewHeight});
     Schedule(0);
 }
 
@@ -42,8 +42,7 @@ TPreviewArea::~TPreviewArea() {
 
 void TPreviewArea::Follow(const TSettings& values) {
     if (preview_.Follow(values)) {
-        CopyCanvasToSurface();
-        gtk_widget_queue_draw(area_);
+        ShowPart(TRect{0, 0, PreviewWidth, PreviewHeight});
     }
     // A new pace or pause may bring the next frame nearer.
     Schedule(0);
@@ -58,9 +57,8 @@ void TPreviewArea::Schedule(std::int64_t milliseconds) {
 
 gboolean TPreviewArea::OnTimeout(gpointer data) {
     auto* self = static_cast<TPreviewArea*>(data);
-    if (self->preview_.Frame()) {
-        self->CopyCanvasToSurface();
-        gtk_widget_queue_draw(self->area_);
+    for (const TRect& part : self->preview_.Frame()) {
+        self->ShowPart(part);
     }
     self->timer_ = 0;
     self->Schedule(self->preview_.SleepMilliseconds());
@@ -68,20 +66,24 @@ gboolean TPreviewArea::OnTimeout(gpointer data) {
 }
 
 // The canvas holds R, G, B bytes; cairo's RGB24 holds one native 32-bit word per pixel.
-void TPreviewArea::CopyCanvasToSurface() {
+void TPreviewArea::ShowPart(const TRect& part) {
     cairo_surface_flush(surface_);
     const RasterCanvas& canvas = preview_.Canvas();
     unsigned char* rows = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
-    const std::uint8_t* source = canvas.Data();
-    for (int y = 0; y < canvas.Height(); ++y) {
+    const std::ptrdiff_t canvasStride = static_cast<std::ptrdiff_t>(canvas.Width()) * 3;
+    for (int y = part.Top; y < part.Bottom; ++y) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < canvas.Width(); ++x, source += 3) {
+        const std::uint8_t* source = canvas.Data() + y * canvasStride + part.Left * 3;
+        for (int x = part.Left; x < part.Right; ++x, source += 3) {
             row[x] = (std::uint32_t{source[0]} << 16) | (std::uint32_t{source[1]} << 8) | source[2];
         }
     }
-    cairo_surface_mark_dirty(surface_);
+    cairo_surface_mark_dirty_rectangle(surface_, part.Left, part.Top, part.Right - part.Left,
+                                       part.Bottom - part.Top);
+    gtk_widget_queue_draw_area(area_, part.Left, part.Top, part.Right - part.Left,
+                               part.Bottom - part.Top);
 }
 
 gboolean TPreviewArea::OnDraw(GtkWidget*, cairo_t* cr, TPreviewArea* self) {

@@ -1,5 +1,6 @@
 // The live preview on screen: the portable TLivePreview's canvas shown in a GTK
-// drawing area through a cairo image surface. A one-shot GLib timeout runs each frame
+// drawing area through a cairo image surface, into which only the parts that changed are
+// copied and for which only those are redrawn. A one-shot GLib timeout runs each frame
 // when the preview says the next is due, so a pause is slept through; the palette is
 // chosen for the depth of the screen's visual.
 #pragma once
@@ -9,7 +10,6 @@
 #include <cstdint>
 
 #include "config/Settings.h"
-#include "mazerun/TickPacer.h"
 #include "setup/LivePreview.h"
 
 namespace vg::gtk {
@@ -30,7 +30,8 @@ class TPreviewArea {
     // The next frame after the given milliseconds, in place of any pending one.
     void Schedule(std::int64_t milliseconds);
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, TPreviewArea* self);
-    void CopyCanvasToSurface();
+    // Copies `part` of the preview's canvas into the cairo surface and has it redrawn.
+    void ShowPart(const TRect& part);
 
     SteadyClock clock_;
     TLivePreview preview_;

@@ -19,9 +19,24 @@ std::string PixelsOf(const RasterCanvas& canvas) {
                        static_cast<std::size_t>(canvas.Width()) * canvas.Height() * 3);
 }
 
-// Ticks once a millisecond until no maze is busy: each has stopped, or pauses.
+class StillClock final : public MonotonicClock {
+  public:
+    std::int64_t Microseconds() override { return 0; }
+};
+
+// The hack's driver for `layout`, its mazes ticked once a millisecond until none is busy:
+// each has stopped, or pauses.
+struct HackMazes {
+    HackMazes(const ScreenLayout& layout, const TSettings& settings, std::uint32_t firstSeed,
+              std::optional<std::int64_t> steps)
+        : driver(clock, settings, HackMazeOptions(firstSeed, 32, steps)) {
+        driver.Start(layout);
+    }
+    StillClock clock;
+    PacedDriver driver;
+};
+
 void RunToTheEnd(MazeRunSet& set) {
-    set.BeginSequences();
     MazeTime now = 1;
     for (int tick = 0; tick < 200'000 && set.Next(now).What == NextChange::Kind::Busy;
          ++tick, ++now) {
@@ -52,7 +67,8 @@ TEST(HackMazes, AsManyMazesAsAreasEachWithTheSeedThatFollows) {
         << "[Vindelgang]\r\nFeltSizeVandret=3\r\nFeltSizeLodret=3\r\nVaegTykkelse=1\r\n";
     for (const std::size_t count : {1u, 16u, 17u, 20u}) {
         SCOPED_TRACE(std::to_string(count) + " areas");
-        const std::unique_ptr<MazeRunSet> mazes = MakeHackMazes(Row(count), settings, 5, 32, 60);
+        HackMazes hack(Row(count), settings, 5, 60);
+        MazeRunSet* mazes = &hack.driver.Mazes();
         ASSERT_EQ(mazes->Size(), count);
         RunToTheEnd(*mazes);
         const std::uint32_t lastSeed = MazeSeeds(5, count).back();
@@ -81,8 +97,8 @@ TEST(HackMazes, StepsStopTheFirstImageOfEachMazeAsTheRenderToolDoes) {
         TSettings settings;
         settings.FeltSizeVandret = settings.FeltSizeLodret = c.cell;
         settings.PauseSek = 0;
-        const std::unique_ptr<MazeRunSet> mazes =
-            MakeHackMazes(SingleAreaLayout(320, 240), settings, 11, 32, c.steps);
+        HackMazes hack(SingleAreaLayout(320, 240), settings, 11, c.steps);
+        MazeRunSet* mazes = &hack.driver.Mazes();
         RunToTheEnd(*mazes);
         EXPECT_TRUE(mazes->Run(0).Stopped());
         // The tool reads the same settings from a file written for it.

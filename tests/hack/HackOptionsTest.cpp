@@ -60,6 +60,11 @@ TEST(HackOptions, BadCommandLinesNameTheProblem) {
         {{"--settings", ""}, "--settings needs a file name"},
         {{"--root=yes"}, "--root takes no value"},
         {{"--visual"}, "--visual needs a value"},
+        // An empty name is no option's (a number option's off name is empty too).
+        {{"--", "3"}, "unknown option '--'"},
+        {{"--=5"}, "unknown option '--=5'"},
+        {{"-=-4"}, "unknown option '-=-4'"},
+        {{"-="}, "unknown option '-='"},
     };
     for (const Case& c : cases) {
         try {
@@ -115,6 +120,35 @@ TEST(HackTarget, WindowIdWinsOverRootAndRootTakesTheDaemonsWindow) {
             ChooseHackTarget(ParseHackOptions(c.arguments), c.environment);
         EXPECT_EQ(choice.Target, c.target) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(choice.Window, c.window) << ::testing::PrintToString(c.arguments);
+    }
+}
+
+// Native Wayland draws full screen only: in a Wayland session by itself, elsewhere when
+// asked; a daemon's or another program's window, and --x11, stay with X11.
+TEST(HackTarget, FullScreenGoesNativeOnWaylandUnlessX11IsAsked) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* waylandDisplay;
+        bool wayland;
+    };
+    const Case cases[] = {
+        {{"--fullscreen"}, "wayland-1", true},
+        {{"--fullscreen"}, nullptr, false},
+        {{"--fullscreen"}, "", false},
+        {{"--fullscreen", "--x11"}, "wayland-1", false},
+        {{"--wayland"}, nullptr, true},
+        {{"--fullscreen", "--wayland"}, "", true},
+        {{"--root"}, "wayland-1", false},
+        {{"--window-id", "0x400001"}, "wayland-1", false},
+        {{"--root", "--wayland"}, "wayland-1", false},
+        {{}, "wayland-1", false},
+    };
+    for (const Case& c : cases) {
+        const HackOptions options = ParseHackOptions(c.arguments);
+        EXPECT_EQ(UseWaylandHost(options, ChooseHackTarget(options, nullptr), c.waylandDisplay),
+                  c.wayland)
+            << ::testing::PrintToString(c.arguments) << " WAYLAND_DISPLAY "
+            << (c.waylandDisplay != nullptr ? c.waylandDisplay : "(unset)");
     }
 }
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hack/HackOptions.h"
-#include "config/SettingRanges.h"
+#include "config/SettingsTable.h"
 
 namespace vg {
 namespace {
@@ -13,11 +14,12 @@ TEST(HackSettingOptions, EveryNumberHasItsSettingsRange) {
     for (const THackSettingOption& option : HackSettingOptions()) {
         SCOPED_TRACE(std::string(option.Name));
         if (!option.OffName.empty()) {
-            EXPECT_EQ(FindSettingRange(option.Key), nullptr) << "a switch edits a check box's key";
+            EXPECT_EQ(FindSetting(option.Key)->Kind, TSettingKind::Boolean)
+                << "a switch edits a check box's key";
             continue;
         }
-        const TSettingRange* range = FindSettingRange(option.Key);
-        ASSERT_NE(range, nullptr) << option.Key << " has no range";
+        const std::optional<TSettingRange> range = FindSetting(option.Key)->Range;
+        ASSERT_TRUE(range.has_value()) << option.Key << " has no range";
         const std::string flag = "--" + std::string(option.Name);
         for (const std::int32_t value : {range->Min, range->Max}) {
             const HackOptions parsed = ParseHackOptions({flag, std::to_string(value)});

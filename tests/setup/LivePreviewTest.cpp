@@ -63,7 +63,7 @@ class FixedSeedPreview {
               Width, Height, clock_, s, [] { return Seed; }, bitsPerPixel) {}
     bool Tick(std::int64_t ms) {
         clock_.ms = ms;
-        return preview_.Frame();
+        return !preview_.Frame().empty();
     }
     bool Follow(const TSettings& s) { return preview_.Follow(s); }
     std::int64_t SleepMilliseconds() { return preview_.SleepMilliseconds(); }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/SettingRanges.h"
+#include "config/SettingsTable.h"
 #include "setup/CaptionTable.h"
 #include "setup/SetupControls.h"
 
@@ -101,20 +101,41 @@ TEST(ControlTable, SettingsRangesMatchTheSettingsFile) {
     }
 }
 
-// One source of truth: every numeric field and slider edits a setting with a range, and
-// offers exactly that range.
-TEST(ControlTable, NumericControlsTakeTheirSettingsRanges) {
-    int ranged = 0;
+// Every control that names a setting names a key of the settings table, of a kind the
+// control can show (a check box a boolean, a swatch a colour, a numeric field or slider
+// an integer with a range, which it offers and starts within), and no key has two.
+TEST(ControlTable, SettingControlsFitTheirKeys) {
+    std::set<std::string_view> edited;
     for (const TControlSpec& c : ControlTable) {
-        if (c.Kind != TControlKind::SpinEdit && c.Kind != TControlKind::TrackBar)
+        if (c.Setting.empty())
             continue;
         SCOPED_TRACE(std::string(c.Name));
-        const TSettingRange& range = SettingRangeOf(c.Setting);
-        EXPECT_EQ(c.Min, range.Min);
-        EXPECT_EQ(c.Max, range.Max);
-        ++ranged;
+        const TSettingSpec* spec = FindSetting(c.Setting);
+        ASSERT_NE(spec, nullptr) << c.Setting << " is not a settings key";
+        EXPECT_TRUE(edited.insert(c.Setting).second) << "a second control for " << c.Setting;
+        switch (c.Kind) {
+            case TControlKind::CheckBox:
+                EXPECT_EQ(spec->Kind, TSettingKind::Boolean);
+                break;
+            case TControlKind::ColourSwatch:
+                EXPECT_EQ(spec->Kind, TSettingKind::Colour);
+                break;
+            case TControlKind::SpinEdit:
+            case TControlKind::TrackBar:
+                EXPECT_EQ(spec->Kind, TSettingKind::Integer);
+                ASSERT_TRUE(spec->Range.has_value()) << c.Setting << " has no range";
+                EXPECT_EQ(c.Min, spec->Range->Min);
+                EXPECT_EQ(c.Max, spec->Range->Max);
+                EXPECT_GE(c.Value, c.Min);
+                EXPECT_LE(c.Value, c.Max);
+                break;
+            case TControlKind::ComboBox:
+                EXPECT_TRUE(spec->Kind == TSettingKind::Text || spec->Kind == TSettingKind::Integer);
+                break;
+            default:
+                ADD_FAILURE() << "a control of this kind edits no setting";
+        }
     }
-    EXPECT_EQ(ranged, static_cast<int>(SettingRanges.size()));
 }
 
 TEST(ControlTable, MazeColourButtonsAreToldApartByTag) {

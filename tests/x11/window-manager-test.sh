@@ -72,7 +72,7 @@ for manager in openbox xfwm4; do
     server_pid=$!
     wait_for "Xvnc did not start" test -s "$work/display"
     display=":$(head -n1 "$work/display")"
-    "$here/vnc-screens.py" "$work/vnc" 1000x600+0+0 600x400+1000+0
+    "$here/rfb-client.py" screens "$work/vnc" 1000x600+0+0 600x400+1000+0
     DISPLAY=$display xrandr --output VNC-0 --primary
     # What desktops see: GTK (and so xfwm4 and its panel) counts two monitors.
     monitors=$(DISPLAY=$display /usr/bin/python3 -c 'import gi; gi.require_version("Gdk", "3.0")

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The program's reader on the real file sees what the reader in memory saw.
     ReadThroughTheFile(bytes);
-    Check(SameRecord(vg::Settings, read, true) && vg::Settings.Sprog == read.Sprog);
+    Check(vg::Settings == read);
 
     // Whatever the file held, the record the program's writer wrote into it reads back,
     // and every other line is as the writer in memory leaves it.

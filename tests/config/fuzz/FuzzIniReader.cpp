@@ -10,7 +10,7 @@
 
 #include "config/Errors.h"
 #include "config/IniFile.h"
-#include "config/SettingRanges.h"
+#include "config/SettingsTable.h"
 #include "config/SettingsFile.h"
 #include "tests/config/fuzz/SettingsRecords.h"
 
@@ -50,9 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The copy a maze draws with: values in range as they are, the others at an end.
     const vg::TSettings clamped = vg::ClampedSettings(read);
-    for (const vg::TSettingRange& range : vg::SettingRanges) {
-        const std::int32_t value = read.*(range.Field);
-        const std::int32_t held = clamped.*(range.Field);
+    for (const vg::TSettingSpec& spec : vg::SettingsTable) {
+        if (!spec.Range) {
+            Check(vg::SameValue(spec, clamped, read));
+            continue;
+        }
+        const vg::TSettingRange range = *spec.Range;
+        const std::int32_t value = read.*spec.Number;
+        const std::int32_t held = clamped.*spec.Number;
         Check(held >= range.Min && held <= range.Max);
         Check(value < range.Min || value > range.Max || held == value);
     }

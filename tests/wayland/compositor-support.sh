@@ -1,0 +1,39 @@
+# Shared by the compositor tests: a private namespace, the user the compositors run as,
+# waiting and comparing pictures. Sourced, not run.
+
+# Compositors refuse root, and their sockets and Xwayland's display numbers must not
+# meet those of other tests: re-run the calling script as root in mount and network
+# namespaces of its own with a /tmp of its own, or skip (77) when that is not possible.
+enter_private_namespace() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "skipped: needs root to run compositors as a user of their own" >&2
+        exit 77
+    fi
+    if [ -z "${VG_PRIVATE_NAMESPACE:-}" ]; then
+        exec unshare -m -n env VG_PRIVATE_NAMESPACE=1 bash -c \
+            'ip link set lo up 2>/dev/null; mount -t tmpfs tmpfs /tmp && exec "$0" "$@"' "$0" "$@"
+    fi
+}
+
+user=vgsaver
+make_user() {
+    id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
+}
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# Waits (generously: CI machines are busy) until the command succeeds.
+wait_for() {
+    local what="$1"
+    shift
+    for _ in $(seq 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    fail "$what"
+}
+
+# How many pixels of two pictures differ.
+differences() {
+    /usr/bin/compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+same_picture() {
+    [ "$(differences "$1" "$2")" = 0 ]
+}

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The full-screen hack natively on Wayland under headless sway (no Xwayland at all), with
+# two outputs of different sizes and a bar: it covers both outputs with layer-shell
+# overlay surfaces, bar included, the render tool's pixels on each; a key or a pointer
+# motion on either output ends it; an output added while it runs gets a maze of its own.
+#
+#   tests/wayland/sway-test.sh HACK RENDER [SHOTS-FOLDER]
+#
+# Needs root (it runs sway as the user "vgsaver"); exits 77 (skipped) otherwise.
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+. "$here/compositor-support.sh"
+enter_private_namespace "$@"
+hack=$(realpath "$1")
+render=$(realpath "$2")
+shots=${3:-}
+for program in sway swaymsg grim wtype wayvnc /usr/bin/compare; do
+    command -v "$program" >/dev/null || { echo "skipped: $program is not installed" >&2; exit 77; }
+done
+make_user
+
+work=$(mktemp -d /tmp/vg-sway-XXXXXX)
+chmod 755 "$work"
+runtime=$work/runtime
+mkdir -m 700 "$runtime"
+chown "$user:" "$runtime"
+install -m 755 "$hack" "$work/vindelgang"
+sway_pid= hack_pid=
+vnc_pids=()
+cleanup() {
+    local status=$? pid
+    set +e
+    for pid in "$hack_pid" "${vnc_pids[@]}" "$sway_pid"; do
+        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+    done
+    if [ $status != 0 ]; then
+        echo "--- sway's log" >&2; tail -20 "$work/sway.log" >&2
+        echo "--- the hack's log" >&2; cat "$work/hack.log" >&2
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+
+# A red bar at the top of the first output, so that covering it shows.
+cat >"$work/config" <<EOT
+xwayland disable
+output HEADLESS-1 resolution 1000x600 position 0 0
+output HEADLESS-2 resolution 600x400 position 1000 0
+output HEADLESS-3 resolution 400x300 position 0 600
+bar {
+    position top
+    output HEADLESS-1
+    status_command while :; do echo bar; sleep 1000; done
+    colors {
+        background #ff0000
+    }
+}
+EOT
+as_user() {
+    runuser -u "$user" -- env -i HOME="$work" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime" \
+        WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$runtime/sway.sock" "$@"
+}
+as_user WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$work/config" >"$work/sway.log" 2>&1 &
+sway_pid=$!
+wait_for "sway did not start" test -S "$runtime/wayland-1"
+# sway makes its control socket where SWAYSOCK says.
+wait_for "sway's control socket did not come" test -S "$runtime/sway.sock"
+as_user swaymsg create_output >/dev/null
+outputs() { as_user swaymsg -t get_outputs -r | grep -c '"name": "HEADLESS-'; }
+wait_for "the second output did not come" test "$(outputs)" = 2
+
+# What each output must show: the first output's maze with the seed given, the second's
+# with the one that follows it, the third's (added later) with the one after.
+seed2=$(((21 * 134775813 + 1) % 4294967296))
+seed3=$(((seed2 * 134775813 + 1) % 4294967296))
+"$render" --seed 21 --size 1000x600 --steps 400 --out "$work/one.ppm" 2>/dev/null
+"$render" --seed "$seed2" --size 600x400 --steps 400 --out "$work/two.ppm" 2>/dev/null
+"$render" --seed "$seed3" --size 400x300 --steps 400 --out "$work/three.ppm" 2>/dev/null
+
+shot() {  # OUTPUT FILE
+    as_user grim -t ppm -o "$1" - >"$2" 2>/dev/null
+}
+shows() {  # OUTPUT EXPECTED
+    shot "$1" "$work/shown.ppm" && same_picture "$work/shown.ppm" "$2"
+}
+# The bar is there before the saver covers it.
+bar_shows() {
+    shot HEADLESS-1 "$work/bar.ppm" &&
+        [ "$(/usr/bin/convert "$work/bar.ppm" -crop 1x1+500+5 -format '%[hex:p{0,0}]' info:)" = FF0000 ]
+}
+wait_for "sway's bar does not show" bar_shows
+
+# wayvnc gives each output a virtual pointer and keyboard.
+for output in HEADLESS-1 HEADLESS-2; do
+    as_user wayvnc -u -o "$output" "$runtime/vnc-$output" >"$work/wayvnc-$output.log" 2>&1 &
+    vnc_pids+=($!)
+done
+wait_for "wayvnc did not start" test -S "$runtime/vnc-HEADLESS-2"
+
+start_hack() {
+    as_user "$work/vindelgang" --fullscreen --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
+    hack_pid=$!
+    for _ in $(seq 600); do
+        shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && return 0
+        sleep 0.1
+    done
+    fail "the outputs do not show their mazes" \
+        "($(differences "$work/shown.ppm" "$work/two.ppm") pixels of the last look differ)"
+}
+ended() { ! kill -0 "$hack_pid" 2>/dev/null; }
+end_status() {
+    local status=0
+    wait "$hack_pid" || status=$?
+    hack_pid=
+    [ $status = 0 ] || fail "the hack ended with status $status"
+}
+
+# name | how: wtype's arguments or the output whose wayvnc takes rfb-client's actions.
+cases=(
+    "a key|wtype -s 500 x"
+    "a pointer motion on the first output|vnc HEADLESS-1 move:300,300 wait:0.5 move:310,310"
+    "a pointer motion on the second output|vnc HEADLESS-2 move:100,100 wait:0.5 move:110,110"
+    "a button on the second output|vnc HEADLESS-2 click:200,200"
+)
+first=1
+for entry in "${cases[@]}"; do
+    name=${entry%%|*}
+    read -ra how <<<"${entry#*|}"
+    echo "-- ended by $name" >&2
+    start_hack
+    if [ $first = 1 ] && [ -n "$shots" ]; then
+        mkdir -p "$shots"
+        as_user grim - >"$shots/sway.png"
+    fi
+    first=0
+    ended && fail "the hack ended by itself"
+    if [ "${how[0]}" = vnc ]; then
+        "$here/../x11/rfb-client.py" input "$runtime/vnc-${how[1]}" "${how[@]:2}"
+    else
+        # wtype's first key can be lost while the compositor takes up its keymap: it
+        # types until the hack ends.
+        for _ in $(seq 60); do as_user "${how[@]}"; ended && break; sleep 0.5; done
+    fi
+    wait_for "$name did not end the hack" ended
+    end_status
+done
+
+echo "-- an output added while it runs" >&2
+start_hack
+as_user swaymsg create_output >/dev/null
+wait_for "the third output did not come" test "$(outputs)" = 3
+for _ in $(seq 600); do
+    shows HEADLESS-3 "$work/three.ppm" && shows HEADLESS-1 "$work/one.ppm" && break
+    sleep 0.1
+done
+shows HEADLESS-3 "$work/three.ppm" || fail "the added output does not show a maze of its own"
+shows HEADLESS-1 "$work/one.ppm" || fail "the first output does not show its maze again"
+ended && fail "the hack ended when an output came"
+kill "$hack_pid"
+hack_pid=
+echo "sway: both outputs natively covered with the render tool's mazes, every input ended it" >&2
