@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "setup/win32/SetupFormParts.h"
@@ -64,13 +65,21 @@ void TSetupForm::ShowDefaultButton(HWND focus) {
     }
 }
 
-// Depth first through the containers, each container's controls in table order (which
-// is their tab order): the page control, the shown page's controls, the buttons below.
+// Depth first through the containers, each container's controls in their tab order (TabOrder of
+// the control table): the page control, the shown page's controls, the buttons below.
 void TSetupForm::AddTabStops(TControlId container, std::vector<HWND>& stops) const {
+    std::vector<const TControlSpec*> children;
     for (const TControlSpec& control : ControlTable) {
-        if (control.Container != container) {
-            continue;
+        if (control.Container == container) {
+            children.push_back(&control);
         }
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TControlSpec* a, const TControlSpec* b) {
+                         return a->TabOrder < b->TabOrder;
+                     });
+    for (const TControlSpec* child : children) {
+        const TControlSpec& control = *child;
         HWND window = windows_[control.Id];
         switch (control.Kind) {
             case TControlKind::PageControl:

@@ -92,7 +92,7 @@ const std::vector<int>& CaptionWalk() {
             rows.push_back(i);
         }
         rows.insert(rows.end(),
-                    {AboutHeading, AboutHeading, AboutHeading, AboutHeading, 3, 41, 2, 0, 1});
+                    {AboutHeading, AboutHeading, AboutHeading, AboutHeading, 41, 3, 2, 0, 1});
         return rows;
     }();
     return walk;
@@ -460,6 +460,55 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Picking a language puts all 42 captions of that language up, each time, and leaves the
 // items of the language box and the About page's headings alone.
+// Keys typed by the user: Ctrl+Tab turns the pages, Tab walks the controls in the order in
+// which they stand on the page, top to bottom: on the About page the monitors box, which
+// stands above the language box, comes first.
+TEST_F(SetupDialogTest, TabWalksTheAboutPageTopToBottom) {
+    auto dialog = Open("[Vindelgang]\r\nSprog=English\r\n");
+    ASSERT_TRUE(dialog);
+    const DWORD thread = GetWindowThreadProcessId(dialog->Form(), nullptr);
+    auto focus = [thread] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+    };
+    auto press = [](std::initializer_list<WORD> chord) {
+        std::vector<INPUT> keys;
+        for (WORD key : chord) {
+            INPUT down{};
+            down.type = INPUT_KEYBOARD;
+            down.ki.wVk = key;
+            keys.push_back(down);
+        }
+        for (auto it = chord.end(); it != chord.begin();) {
+            INPUT up{};
+            up.type = INPUT_KEYBOARD;
+            up.ki.wVk = *--it;
+            up.ki.dwFlags = KEYEVENTF_KEYUP;
+            keys.push_back(up);
+        }
+        SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+        PumpFor(150);
+    };
+    SetForegroundWindow(dialog->Form());
+    ASSERT_TRUE(WaitUntil(ActionLimit, [&] { return focus() != nullptr; }))
+        << "the dialog has no focus";
+    press({VK_CONTROL, VK_TAB});
+    press({VK_CONTROL, VK_TAB});
+    ASSERT_TRUE(IsWindowVisible(dialog->LanguageBox())) << "Ctrl+Tab twice: not the About page";
+    std::vector<HWND> walked;
+    for (int i = 0; i < 3; ++i) {
+        press({VK_TAB});
+        walked.push_back(focus());
+    }
+    EXPECT_EQ(walked, (std::vector<HWND>{dialog->MonitorBox(), dialog->LanguageBox(),
+                                         dialog->TestButton()}))
+        << "monitors box " << dialog->MonitorBox() << ", language box " << dialog->LanguageBox()
+        << ", Test " << dialog->TestButton();
+    SetupDialog::PostClick(dialog->CancelButton());
+    ExpectEnds("Annuller");
+}
+
 TEST_F(SetupDialogTest, LanguageBoxSwitchesEveryCaption) {
     auto dialog = Open("[Vindelgang]\r\nSprog=English\r\n");
     ASSERT_TRUE(dialog);
