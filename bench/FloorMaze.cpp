@@ -19,7 +19,7 @@ void FloorMaze::DrawImage(RasterCanvas& canvas, std::uint32_t seed) {
     if (across_ < 1 || down_ < 1) {
         return;
     }
-    passages_.assign(static_cast<std::size_t>(across_) * down_, 0);
+    passages_.assign(static_cast<std::size_t>(across_) * static_cast<std::size_t>(down_), 0);
     Carve(canvas, seed);
     Solve(canvas);
 }

@@ -69,7 +69,7 @@ std::string ColourToText(TColor colour) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const auto bits = static_cast<std::uint32_t>(colour);
     std::string text(9, '$');
-    for (int digit = 0; digit < 8; ++digit)
+    for (std::size_t digit = 0; digit < 8; ++digit)
         text[1 + digit] = kHex[(bits >> (28 - 4 * digit)) & 0xF];
     return text;
 }

@@ -6,7 +6,6 @@
 namespace vg {
 
 TRunMode RunMode = rmSaver;
-bool TestRunning = false;
 std::string Param1;
 std::string Param2;
 std::int32_t ColonHandle = 0;

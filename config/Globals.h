@@ -12,9 +12,8 @@ namespace vg {
 
 enum TRunMode : std::uint8_t { rmChangePassword = 0, rmPreview = 1, rmSetup = 2, rmSaver = 3 };
 
-// Written only by ParseCommandLine, except TestRunning (the setup dialog's Test).
+// Written only by ParseCommandLine.
 extern TRunMode RunMode;
-extern bool TestRunning;
 extern std::string Param1;
 extern std::string Param2;
 extern std::int32_t ColonHandle;

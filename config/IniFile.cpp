@@ -21,8 +21,8 @@ constexpr std::string_view kCrLf = "\r\n";
 // of file mark 0x1A. A table, as every character of every line is looked up.
 constexpr std::array<bool, 256> kBlanks = [] {
     std::array<bool, 256> blanks{};
-    for (const unsigned char c : {'\t', '\n', '\v', '\f', '\r', ' ', '\x1A'})
-        blanks[c] = true;
+    for (const char c : {'\t', '\n', '\v', '\f', '\r', ' ', '\x1A'})
+        blanks[static_cast<unsigned char>(c)] = true;
     return blanks;
 }();
 
@@ -174,6 +174,10 @@ std::size_t IniFile::FindSection(std::string_view name) const {
             return i;
     }
     return npos;
+}
+
+bool IniFile::HasSection(std::string_view section) const {
+    return FindSection(section) != npos;
 }
 
 std::size_t IniFile::FindKey(std::size_t header, std::string_view key,

@@ -39,6 +39,9 @@ class IniFile {
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view def) const;
 
+    // True when the file has a section named `section` (compared as ReadString does).
+    bool HasSection(std::string_view section) const;
+
     // Replaces the key where it stands, or adds it at the end of its section, or
     // adds the section at the end of the file.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);

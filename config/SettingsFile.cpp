@@ -117,6 +117,10 @@ void ReadSettingsChecked(const std::filesystem::path& path, TSettings& settings)
     ReadSettingsFrom(IniFile(bytes), settings);
 }
 
+bool HoldsSettings(const IniFile& file) {
+    return file.HasSection(kSection);
+}
+
 void ReadSettingsFrom(const IniFile& file, TSettings& s) {
     const TSettingsReader r(file);
 

@@ -40,6 +40,10 @@ void WriteSettingsInto(IniFile& file, const TSettings& settings);
 void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings,
                      const std::filesystem::path& startFrom);
 
+// True when the file has the section the settings are read from (a file without it
+// gives every field its default).
+bool HoldsSettings(const IniFile& file);
+
 // Where the settings are read from and written to on this platform. Windows:
 // %APPDATA%\Vindelgang\Vindelgang.ini, read from the Windows directory's
 // Vindelgang.ini while the former does not exist. Elsewhere:

@@ -62,6 +62,10 @@ constexpr std::optional<TSettingRange> Within(std::int32_t min, std::int32_t max
 // Skaerme is a choice of three (0 one maze per monitor, 1 one maze over all, 2 the
 // primary only) without a range: any other value counts as 0.
 //
+// StartEfterMin is the Linux saver's own: the minutes of idle time after which
+// `vindelgang --idle` starts the saver, 0 for never. The Windows saver does not read it
+// and its dialog keeps the line as it is.
+//
 // clang-format off
 #define VG_SETTINGS_TABLE(ROW)                                                                 \
     /*  Key                    Kind     Default     Range           Written  A change gives */ \
@@ -88,7 +92,8 @@ constexpr std::optional<TSettingRange> Within(std::int32_t min, std::int32_t max
     ROW(LoesLabyrint,          Boolean, true,       NoRange,        Always,  NewPicture)       \
     ROW(FarveStep,             Integer, 10,         Within(1, 20),  Always,  NewPicture)       \
     ROW(Krumning,              Integer, 2,          Within(0, 30),  Always,  NewPicture)       \
-    ROW(Skaerme,               Integer, 0,          NoRange,        Always,  SamePicture)
+    ROW(Skaerme,               Integer, 0,          NoRange,        Always,  SamePicture)      \
+    ROW(StartEfterMin,         Integer, 0,          Within(0, 120), UnlessOff, SamePicture)
 // clang-format on
 
 // The C++ type of each kind's field.

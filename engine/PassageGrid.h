@@ -75,7 +75,7 @@ class TPassageGrid {
 
     // Cell (x, y), x in 0..Across() + 1, y in 0..Down() + 1: the cells outside the grid
     // are its border, which reads as carved (Border) and is never written.
-    std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
+    std::uint8_t At(std::int32_t x, std::int32_t y) const { return CellOf(Index(x, y)); }
     // Writes cell (x, y) of the grid; a write outside the grid is ignored.
     void Set(std::int32_t x, std::int32_t y, std::uint8_t value) {
         if (!Contains(x, y)) {
@@ -100,6 +100,16 @@ class TPassageGrid {
     }
     std::int32_t Across() const { return across_; }
     std::int32_t Down() const { return down_; }
+
+    // For (x, y) in the grid, the direction bits (up 1, left 2, down 4, right 8) of
+    // its neighbours inside the grid that are not carved.
+    std::uint8_t UncarvedNeighbours(std::int32_t x, std::int32_t y) const {
+        const std::int64_t index = Index(x, y);
+        return static_cast<std::uint8_t>((CellOf(index - stride_) == 0 ? 1 : 0) |
+                                         (CellOf(index - 1) == 0 ? 2 : 0) |
+                                         (CellOf(index + stride_) == 0 ? 4 : 0) |
+                                         (CellOf(index + 1) == 0 ? 8 : 0));
+    }
 
     // Whether (x, y) is carved and has an uncarved neighbour inside the grid.
     bool IsOpen(std::int32_t x, std::int32_t y) const;

@@ -134,6 +134,29 @@ constexpr THackOption OptionTable[] = {
     Program("x11", TValue::None, {},
             "full screen through X11 (Xwayland) even when WAYLAND_DISPLAY is set",
             [](HackOptions& o, const std::string&, const std::string&) { o.X11 = true; }),
+    Program("wayland-windows", TValue::None, {},
+            "on Wayland, a window full screen on each output instead of a\n"
+            "surface above the panels (what compositors without the layer\n"
+            "shell get)",
+            [](HackOptions& o, const std::string&, const std::string&) {
+                o.WaylandWindows = true;
+            }),
+    Program("idle", TValue::None, {},
+            "stay in the background and start the saver full screen whenever\n"
+            "the session has been idle for the settings' StartEfterMin minutes\n"
+            "(the settings program's \"Start after\"); input ends the saver as always",
+            [](HackOptions& o, const std::string&, const std::string&) { o.Idle = true; }),
+    Program("idle-after", TValue::Required, "SECONDS",
+            "with --idle: that many seconds of idle time instead",
+            [](HackOptions& o, const std::string&, const std::string& text) {
+                const auto seconds = ParseDecimal<std::int32_t>(text);
+                if (!seconds || *seconds < 1 || *seconds > 7200)
+                    throw HackUsageError("--idle-after: '" + text +
+                                         "' is not a number of seconds from 1 to 7200");
+                o.IdleAfterSeconds = seconds;
+            }),
+    Program("verbose", TValue::None, {}, "say on standard error which settings file was read",
+            [](HackOptions& o, const std::string&, const std::string&) { o.Verbose = true; }),
     Program("print-settings", TValue::None, {},
             "print the settings it would draw with, as the settings file\nholds them, and exit",
             [](HackOptions& o, const std::string&, const std::string&) { o.PrintSettings = true; }),
@@ -376,6 +399,7 @@ std::string OptionList(bool settings, std::size_t column) {
 std::string HackUsage() {
     return "Usage: vindelgang [--root | --window-id ID | --fullscreen] [--settings FILE]\n"
            "                  [--seed N] [--steps N] [--fps] [--display NAME] [--wayland | --x11]\n"
+           "                  [--idle [--idle-after SECONDS]] [--verbose]\n"
            "                  [SETTING OPTIONS] [--print-settings] [--help] [--version]\n"
            "\n"
            "Draws mazes: in the window of a screen-saver daemon (--root, with the window in\n"

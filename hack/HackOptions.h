@@ -33,6 +33,10 @@ struct HackOptions {
     std::string Display;                    // --display NAME; empty: $DISPLAY
     bool Wayland = false;                   // --wayland: full screen natively on Wayland
     bool X11 = false;                       // --x11: full screen through X11 even on Wayland
+    bool WaylandWindows = false;            // --wayland-windows: no layer-shell surfaces
+    bool Idle = false;                      // --idle: start the saver when the session idles
+    std::optional<std::int32_t> IdleAfterSeconds;  // --idle-after SECONDS instead of the settings'
+    bool Verbose = false;                   // --verbose: say which settings file was read
 
     // --speed N, --no-solve, ...: in command-line order, so a later one wins.
     std::vector<THackSettingOverride> Overrides;

@@ -13,7 +13,7 @@ namespace vg {
 // goes wrong (a --settings file that does not exist, a file that cannot be read,
 // a colour that is no colour) is told in one line on `log` and the defaults are
 // drawn. The user's own file may be missing without a word: that is a fresh
-// installation.
+// installation. With --verbose it says which file it read, or that there was none.
 TSettings LoadHackSettings(const HackOptions& options, std::ostream& log);
 
 }  // namespace vg

@@ -69,7 +69,7 @@ std::vector<TRect> ChangedParts::Take() {
         tiles_[index] = TRect{};
         // A tile whose box meets the box of the tile to its left (which ends at their
         // common edge) joins that tile's part: a change that crosses tiles stays one part.
-        if (!parts.empty() && index == previous + 1 && index % columns_ != 0 &&
+        if (!parts.empty() && index == previous + 1 && index % static_cast<std::uint32_t>(columns_) != 0 &&
             parts.back().Right == tile.Left && tile.Left % TileSize == 0) {
             TRect& part = parts.back();
             part.Top = std::min(part.Top, tile.Top);

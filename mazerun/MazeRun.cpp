@@ -26,8 +26,20 @@ MazeRunOptions WindowsPreviewOptions(Canvas& backdrop) {
 MazeRunOptions PacedOptions(std::optional<std::int64_t> firstImageSteps) {
     MazeRunOptions options;
     options.Clock = MazeClock::Milliseconds;
-    options.FirstImageSteps = firstImageSteps;
+    if (firstImageSteps) {
+        options.Limit = ImageLimit{1, firstImageSteps};
+    }
     options.Tracking = MazeRunOptions::Changes::Parts;
+    return options;
+}
+
+MazeRunOptions SequenceOptions(const ImageLimit& limit, MazeRunOptions::Changes tracking) {
+    MazeRunOptions options;
+    options.Clock = MazeClock::Milliseconds;
+    options.Steps = StepRule::OneStepPerTick;
+    options.Pause = FixedPause{0, 0};
+    options.Limit = limit;
+    options.Tracking = tracking;
     return options;
 }
 
@@ -49,7 +61,18 @@ MazeRun::MazeRun(ImageEngine& engine, Canvas& surface, std::int32_t width, std::
       height_(height),
       settings_(settings),
       options_(options),
-      index_(index) {}
+      index_(index) {
+    if (options_.Limit && options_.Limit->Images < 1) {
+        options_.Limit->Images = 1;
+    }
+}
+
+Canvas& MazeRun::Pen() {
+    if (options_.Tracking == MazeRunOptions::Changes::Untracked) {
+        return surface_;
+    }
+    return pen_;
+}
 
 void MazeRun::Start() {
     Clear();
@@ -59,9 +82,9 @@ void MazeRun::Start() {
 void MazeRun::Clear() {
     const TRect whole{0, 0, width_, height_};
     if (options_.Backdrop != nullptr) {
-        pen_.CopyRect(whole, *options_.Backdrop, whole);
+        Pen().CopyRect(whole, *options_.Backdrop, whole);
     } else {
-        FillSolid(pen_, whole, settings_.Baggrundsfarve);
+        FillSolid(Pen(), whole, settings_.Baggrundsfarve);
     }
     NoteChanges();
 }
@@ -75,6 +98,9 @@ void MazeRun::NoteChanges() {
 std::vector<TRect> MazeRun::TakeChanged() {
     if (options_.Tracking == MazeRunOptions::Changes::Parts) {
         return parts_.Take();
+    }
+    if (options_.Tracking == MazeRunOptions::Changes::Untracked) {
+        return {};
     }
     const TRect box = pen_.TakeChanged();
     if (box.Right <= box.Left || box.Bottom <= box.Top) {
@@ -106,12 +132,17 @@ MazeTime MazeRun::Pause() const {
     return (ClampPausePart(pause.Min) * 60.0 + ClampPausePart(pause.Sek)) * 1000.0;
 }
 
+bool MazeRun::LastImage() const {
+    return options_.Limit && images_ == options_.Limit->Images;
+}
+
 bool MazeRun::LimitReached() const {
-    return options_.FirstImageSteps && images_ == 1 && stepsOfImage_ >= *options_.FirstImageSteps;
+    return LastImage() && options_.Limit->LastImageSteps &&
+           stepsOfImage_ >= *options_.Limit->LastImageSteps;
 }
 
 void MazeRun::Step() {
-    engine_.StepImage(pen_);
+    engine_.StepImage(Pen());
     NoteChanges();
     ++stepsOfImage_;
 }
@@ -133,7 +164,7 @@ void MazeRun::Tick(MazeRunHost& host) {
         if (!settings_.BeholdForrige) {
             Clear();
         }
-        engine_.BeginImage(pen_, width_, height_);
+        engine_.BeginImage(Pen(), width_, height_);
         NoteChanges();
         ++images_;
         stepsOfImage_ = 0;
@@ -159,7 +190,7 @@ void MazeRun::Tick(MazeRunHost& host) {
     }
     host.Show(index_, ShowMoment::EndOfTick);
     lastTickTime_ = host.Now();
-    if (options_.FirstImageSteps && images_ == 1 && (LimitReached() || engine_.IsImageDone())) {
+    if (LastImage() && (LimitReached() || engine_.IsImageDone())) {
         stopped_ = true;
     }
 }

@@ -9,9 +9,11 @@
 // - the Windows preview: one step per tick whatever Hastighed says, a fixed pause of
 //   3 seconds, each image begun on a copy of the backdrop with the credit, and the work
 //   bitmap shown after every tick, the pausing ones too;
-// - the paced hosts (the Linux hack, the settings program's live preview): ticks in
-//   whole milliseconds from the tick pacer, shown once per frame, and optionally a step
-//   limit on the first image (the hack's --steps).
+// - the paced hosts (the Linux hack, the settings program's live preview, the page):
+//   ticks in whole milliseconds from the tick pacer, shown once per frame, and optionally
+//   an end (the hack's --steps);
+// - the render tool and the page's link pictures: one step per tick, no pause, and an end
+//   after a number of images (--images, --steps).
 #pragma once
 
 #include <cstddef>
@@ -38,7 +40,7 @@ enum class MazeClock {
 };
 
 enum class StepRule {
-    SpeedTable,      // Hastighed picks the steps per tick, or the ticks per step
+    FromSpeedTable,  // Hastighed picks the steps per tick, or the ticks per step
     OneStepPerTick,  // the Windows preview
 };
 
@@ -47,9 +49,18 @@ struct FixedPause {
     std::int32_t Min = 0;
 };
 
+// Where a run of images ends: after this many images, the last of them stopped after
+// LastImageSteps steps (or when it is finished, if sooner). The picture then stays as it
+// is. The render tool's --images and --steps mean this, and the hack's --steps N is one
+// image of N steps, so each shows what the tool draws for the same seed and size.
+struct ImageLimit {
+    std::int32_t Images = 1;  // at least 1
+    std::optional<std::int64_t> LastImageSteps;
+};
+
 struct MazeRunOptions {
     MazeClock Clock = MazeClock::Milliseconds;
-    StepRule Steps = StepRule::SpeedTable;
+    StepRule Steps = StepRule::FromSpeedTable;
     // The pause after a finished image: PauseSek and PauseMin of the settings, each held
     // to 0..60, or these fixed values.
     std::optional<FixedPause> Pause;
@@ -61,13 +72,13 @@ struct MazeRunOptions {
     std::int32_t ShowEverySteps = 0;
     // Whether a tick that waits in the pause shows too.
     bool ShowWhilePausing = false;
-    // The first image stops after this many steps (or when it is finished, if sooner), and
-    // the run with it: the picture then stays as it is.
-    std::optional<std::int64_t> FirstImageSteps;
+    // The run ends there; without it, it goes on for ever.
+    std::optional<ImageLimit> Limit;
     // What a host is told changed: the box around everything (hosts that copy between
-    // canvases of one kind, where a copy costs little per pixel), or the parts that
-    // changed (hosts that convert and send pixels, where every pixel counts).
-    enum class Changes { Box, Parts } Tracking = Changes::Box;
+    // canvases of one kind, where a copy costs little per pixel), the parts that changed
+    // (hosts that convert and send pixels, where every pixel counts), or nothing (the
+    // engine then draws straight on the surface, as the render tool needs no more).
+    enum class Changes { Box, Parts, Untracked } Tracking = Changes::Box;
 };
 
 // The Windows preview's pause, in place of the settings'.
@@ -75,7 +86,10 @@ constexpr FixedPause WindowsPreviewPause{3, 0};
 
 MazeRunOptions WindowsFullScreenOptions();
 MazeRunOptions WindowsPreviewOptions(Canvas& backdrop);
+// `firstImageSteps`: the run ends after that many steps of its first image.
 MazeRunOptions PacedOptions(std::optional<std::int64_t> firstImageSteps = std::nullopt);
+// One step a tick and no pause, `limit` images in all.
+MazeRunOptions SequenceOptions(const ImageLimit& limit, MazeRunOptions::Changes tracking);
 
 enum class ShowMoment {
     WithinTick,  // after every ShowEverySteps-th step of a tick
@@ -163,13 +177,18 @@ class MazeRun {
     MazeTime LastTickTime() const { return lastTickTime_; }
     std::int32_t SpeedCountdown() const { return speedCountdown_; }
     std::int64_t Images() const { return images_; }
+    std::int64_t StepsOfImage() const { return stepsOfImage_; }
 
   private:
     MazeTime Pause() const;
+    // The image drawn now is the last of a run with an end.
+    bool LastImage() const;
     bool LimitReached() const;
     void Step();
     // After each drawing call: what it changed joins the parts.
     void NoteChanges();
+    // What the engine draws on: the surface itself when nothing is tracked.
+    Canvas& Pen();
 
     ImageEngine& engine_;
     Canvas& surface_;

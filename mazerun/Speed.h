@@ -17,7 +17,7 @@ constexpr std::array<std::int32_t, 13> SpeedTable = {300, 250, 200, 150, 100, 50
 static_assert(SettingRangeOf(&TSettings::Hastighed).Max -
                       SettingRangeOf(&TSettings::Hastighed).Min + 1 ==
                   static_cast<std::int32_t>(SpeedTable.size()),
-              "one entry of SpeedTable for every value of Hastighed");
+              "one entry of SpeedTable for every speed");
 
 // A hand-edited file may hold any number; the window uses the nearest valid speed.
 constexpr std::int32_t ClampHastighed(std::int32_t hastighed) {

@@ -54,6 +54,8 @@ class TMazeEngine final : public ImageEngine {
     void StepImage(Canvas& canvas) override;
     bool IsImageDone() override;
 
+    const TMaze& Maze() const { return *maze_; }
+
   private:
     std::unique_ptr<TMaze> maze_;
     MazeSeed seed_;

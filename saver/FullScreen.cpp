@@ -1,6 +1,5 @@
 #include "saver/FullScreen.h"
 
-#include "config/Globals.h"
 #include "engine/Random.h"
 #include "mazerun/SolidFill.h"
 #include "mazerun/TMazeEngine.h"
@@ -11,18 +10,6 @@ namespace vg {
 
 FullScreenUnitState FullScreenUnit;
 
-namespace {
-
-std::int32_t WidthOf(const TRect& r) {
-    return r.Right - r.Left;
-}
-
-std::int32_t HeightOf(const TRect& r) {
-    return r.Bottom - r.Top;
-}
-
-}  // namespace
-
 void EngineMazes::Randomize() {
     vg::Randomize();
 }
@@ -32,8 +19,9 @@ std::unique_ptr<ImageEngine> EngineMazes::NewMaze() {
 }
 
 FullScreenController::FullScreenController(FullScreenPlatform& platform, MazeSource& mazes,
-                                           TSettings& settings, FullScreenUnitState& unit)
-    : platform_(platform), source_(mazes), settings_(settings), unit_(unit) {}
+                                           TSettings& settings, FullScreenUnitState& unit,
+                                           FullScreenStart start)
+    : platform_(platform), source_(mazes), settings_(settings), unit_(unit), start_(start) {}
 
 void FullScreenController::FormCreate() {
     platform_.SetApplicationTitle("Vindelgang");
@@ -71,7 +59,7 @@ ScreenLayout FullScreenController::CurrentLayout() {
 
 void FullScreenController::InitFullScreen() {
     source_.Randomize();
-    if (!TestRunning) {
+    if (!start_.Test) {
         platform_.ReadSettings();  // a test run uses what the dialog just put in memory
     }
     platform_.SetColor(settings_.Baggrundsfarve);
@@ -156,7 +144,7 @@ void FullScreenController::FormMouseMove(std::int32_t x, std::int32_t y) {
 }
 
 void FullScreenController::AttemptClose() {
-    if (RunMode != rmSaver || TestRunning) {
+    if (start_.Mode != rmSaver || start_.Test) {
         platform_.Close();
         return;
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Globals.h"
 #include "config/Settings.h"
 #include "mazerun/ImageEngine.h"
 #include "mazerun/MazeRunSet.h"
@@ -106,12 +107,20 @@ struct FullScreenUnitState {
 
 extern FullScreenUnitState FullScreenUnit;
 
+// How the window was started. Only the screen saver proper (run mode rmSaver) asks for
+// the password before it closes. The setup dialog's Test draws with the record as the
+// dialog left it, without reading the file, and closes on the first request.
+struct FullScreenStart {
+    TRunMode Mode = rmSaver;
+    bool Test = false;
+};
+
 // Each maze of the window runs on its own (MazeRun with the full-screen options: its own
 // image cycle, pause and speed countdown).
 class FullScreenController : private MazeRunHost {
   public:
     FullScreenController(FullScreenPlatform& platform, MazeSource& mazes, TSettings& settings,
-                         FullScreenUnitState& unit = FullScreenUnit);
+                         FullScreenUnitState& unit = FullScreenUnit, FullScreenStart start = {});
 
     void FormCreate();
     // Does its work once; a failure (a colour in the settings file that is no
@@ -161,6 +170,7 @@ class FullScreenController : private MazeRunHost {
     MazeSource& source_;
     TSettings& settings_;
     FullScreenUnitState& unit_;
+    FullScreenStart start_;
     ScreenLayout layout_;
     std::unique_ptr<MazeRunSet> runs_;
     std::unique_ptr<FullScreenPace> pace_;

@@ -20,8 +20,8 @@ bool PreviewBitmapFits(int width, int height) {
 }
 
 PreviewController::PreviewController(PreviewPlatform& platform, ImageEngine& engine,
-                                     TSettings& settings)
-    : platform_(platform), engine_(engine), settings_(settings) {}
+                                     TSettings& settings, std::optional<FixedCells> cells)
+    : platform_(platform), engine_(engine), settings_(settings), cells_(cells) {}
 
 void PreviewController::RunPreview() {
     if (InitPreview()) {
@@ -39,9 +39,11 @@ bool PreviewController::InitPreview() {
     PreviewStop = false;
     platform_.ReadSettings();
     // The preview's own sizes, in memory only: the file keeps the user's.
-    settings_.FeltSizeVandret = PreviewFeltSizeVandret;
-    settings_.FeltSizeLodret = PreviewFeltSizeLodret;
-    settings_.VaegTykkelse = PreviewVaegTykkelse;
+    if (cells_) {
+        settings_.FeltSizeVandret = cells_->FeltSizeVandret;
+        settings_.FeltSizeLodret = cells_->FeltSizeLodret;
+        settings_.VaegTykkelse = cells_->VaegTykkelse;
+    }
 
     while (!platform_.WindowVisible()) {
         if (!platform_.WindowExists()) {

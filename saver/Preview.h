@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "config/Settings.h"
 #include "mazerun/ImageEngine.h"
@@ -15,9 +16,16 @@ namespace vg {
 
 constexpr std::int32_t PreviewPauseSek = WindowsPreviewPause.Sek;
 constexpr std::int32_t PreviewPauseMin = WindowsPreviewPause.Min;
-constexpr std::int32_t PreviewFeltSizeVandret = 3;
-constexpr std::int32_t PreviewFeltSizeLodret = 3;
-constexpr std::int32_t PreviewVaegTykkelse = 1;
+
+// Cell sizes that take the place of the settings' for a small picture.
+struct FixedCells {
+    std::int32_t FeltSizeVandret;
+    std::int32_t FeltSizeLodret;
+    std::int32_t VaegTykkelse;
+};
+
+// The Windows preview's own cells: the monitor in the display settings is small.
+constexpr FixedCells WindowsPreviewCells{3, 3, 1};
 
 // The largest work bitmap (and backdrop) the preview makes: 256 MiB of 24-bit pixels, far
 // more than any monitor (7680 x 4320 takes 95 MiB) but little enough that both fit a 32-bit
@@ -33,6 +41,7 @@ class PreviewPlatform {
   public:
     virtual ~PreviewPlatform() = default;
     virtual void PrepareApplication() = 0;  // title "Vindelgang", tool-window style
+    // Reads the settings file into the record the preview was given.
     virtual void ReadSettings() = 0;
     virtual bool WindowExists() = 0;
     virtual bool WindowVisible() = 0;
@@ -47,10 +56,13 @@ class PreviewPlatform {
 };
 
 // The maze runs with the preview's options (MazeRun): one step a tick, the fixed pause,
-// each image begun on the backdrop, the work bitmap shown after every tick.
+// each image begun on the backdrop, the work bitmap shown after every tick. `settings` is
+// the preview's own record, which the engine draws with: once the file is read into it,
+// its cell sizes become `cells` (none: the file's), in memory only.
 class PreviewController : private MazeRunHost {
   public:
-    PreviewController(PreviewPlatform& platform, ImageEngine& engine, TSettings& settings);
+    PreviewController(PreviewPlatform& platform, ImageEngine& engine, TSettings& settings,
+                      std::optional<FixedCells> cells = WindowsPreviewCells);
 
     // The whole run; returns when the window is gone or a close was asked for.
     void RunPreview();
@@ -76,6 +88,7 @@ class PreviewController : private MazeRunHost {
     PreviewPlatform& platform_;
     ImageEngine& engine_;
     TSettings& settings_;
+    std::optional<FixedCells> cells_;
     Canvas* window_ = nullptr;
     Canvas* backdrop_ = nullptr;
     Canvas* work_ = nullptr;

@@ -11,7 +11,7 @@ package=(
     cmake ninja-build g++ pkg-config gzip
     libpng-dev libgif-dev libcli11-dev
     libx11-dev libxext-dev libxrandr-dev libx11-xcb-dev libxcb-shm0-dev
-    libwayland-dev libwayland-bin wayland-protocols
+    libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libxss-dev
     libgtk-3-dev
     dpkg-dev file lintian
 )

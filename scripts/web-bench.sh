@@ -39,7 +39,8 @@ echo "Whole 1920x1080 image, 1-pixel cells: WebAssembly $best_wasm ms, native $b
 
 site=build/web/site
 total=0
-for f in index.html vindelgang.css vindelgang-page.js vindelgang.js vindelgang.wasm; do
+for f in index.html vindelgang.css vindelgang-page.js vindelgang.js vindelgang.wasm \
+         manifest.webmanifest service-worker.js vindelgang.svg; do
     total=$((total + $(gzip -9c "$site/$f" | wc -c)))
 done
 single=$(gzip -9c "$site/vindelgang.html" | wc -c)

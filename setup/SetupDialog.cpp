@@ -8,16 +8,17 @@ namespace vg {
 
 namespace {
 
-// Undoes the test run's global state even when the run ends with an error, so the
-// dialog never stays with TestRunning set and without its message filter.
+// Undoes the test run's state even when the run ends with an error, so the dialog
+// never stays in a test and without its message filter.
 class TestRunScope {
   public:
-    TestRunScope(SetupView& view, SetupServices& services) : view_(view), services_(services) {
-        TestRunning = true;
+    TestRunScope(SetupView& view, SetupServices& services, bool& testRunning)
+        : view_(view), services_(services), testRunning_(testRunning) {
+        testRunning_ = true;
     }
     ~TestRunScope() {
         view_.FocusForm();
-        TestRunning = false;
+        testRunning_ = false;
         services_.InstallMessageFilter();
     }
     TestRunScope(const TestRunScope&) = delete;
@@ -26,6 +27,7 @@ class TestRunScope {
   private:
     SetupView& view_;
     SetupServices& services_;
+    bool& testRunning_;
 };
 
 }  // namespace
@@ -81,19 +83,20 @@ void TSetupDialog::AnnullerButtonClick() {
 void TSetupDialog::TestButtonClick() {
     // Clicks queued while a Test runs reach the dialog through the full-screen window's
     // message loop; one full-screen window at a time.
-    if (TestRunning) {
+    if (testRunning_) {
         return;
     }
     services_.RemoveMessageFilter();
     DialogToSettings();
-    TestRunScope scope(view_, services_);
+    TestRunScope scope(view_, services_, testRunning_);
     services_.RunFullScreenTest();
 }
 
 void TSetupDialog::SprogComboBoxChange() {
     const int language = LanguageIndex(view_.Text(SprogComboBox));
-    for (int i = 0; i < CaptionCount; ++i) {
-        view_.SetCaption(CaptionControls[i], CaptionTable[CaptionCount * language + i]);
+    const auto first = static_cast<std::size_t>(CaptionCount * language);
+    for (std::size_t i = 0; i < CaptionControls.size(); ++i) {
+        view_.SetCaption(CaptionControls[i], CaptionTable[first + i]);
     }
     view_.SetItems(SkaermeComboBox, ComboBoxItems(SkaermeComboBox, language));
 }

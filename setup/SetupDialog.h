@@ -56,8 +56,8 @@ class SetupServices {
     virtual void InstallMessageFilter() = 0;
     virtual void RemoveMessageFilter() = 0;
     virtual void EnableWindow(std::intptr_t window, bool enable) = 0;
-    // Creates the full-screen window, places it at (-1000, -1000) with size 0 x 0,
-    // runs it modally until it closes and frees it.
+    // Creates the full-screen window started as a test, places it at (-1000, -1000)
+    // with size 0 x 0, runs it modally until it closes and frees it.
     virtual void RunFullScreenTest() = 0;
     // The colour dialog: opens with presetRgb selected; the chosen RGB colour, or
     // nothing when the user cancels.
@@ -95,6 +95,8 @@ class TSetupDialog {
 
     std::int32_t SpinEditNumber(TControlId control);
     bool FirstActivation() const { return firstActivation_; }
+    // True while Test runs the full-screen window.
+    bool TestRunning() const { return testRunning_; }
 
   private:
     // One control from its setting, and back.
@@ -107,6 +109,7 @@ class TSetupDialog {
     SetupServices& services_;
     TSettings& settings_;
     bool firstActivation_ = false;
+    bool testRunning_ = false;
 };
 
 // The dialog's application-wide message filter: true (drop the message) for the

@@ -139,8 +139,8 @@ Box ChangedBox(const std::vector<std::uint8_t>& before, const std::uint8_t* afte
     Box box{width, height, 0, 0};
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* a = before.data() + y * rowBytes;
-        const std::uint8_t* b = after + y * rowBytes;
+        const std::uint8_t* a = before.data() + static_cast<std::size_t>(y) * rowBytes;
+        const std::uint8_t* b = after + static_cast<std::size_t>(y) * rowBytes;
         if (std::memcmp(a, b, rowBytes) == 0) {
             continue;
         }
@@ -201,7 +201,7 @@ GifAnimation::GifAnimation(const std::string& path, int width, int height, int d
         EGifPutExtensionTrailer(file_->gif) == GIF_ERROR) {
         FailGif(path, file_->gif->Error);
     }
-    previous_.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    previous_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
 }
 
 GifAnimation::~GifAnimation() {
@@ -219,7 +219,15 @@ void GifAnimation::AddFrame(const RgbImage& image) {
     }
     const int boxWidth = box.right - box.left;
     const int boxHeight = box.bottom - box.top;
-    const std::size_t count = static_cast<std::size_t>(boxWidth) * boxHeight;
+    const auto across = static_cast<std::size_t>(boxWidth);
+    const std::size_t count = across * static_cast<std::size_t>(boxHeight);
+    // The first byte of row y of the box in the picture.
+    const auto rowOf = [&](int y) {
+        return image.pixels +
+               (static_cast<std::size_t>(box.top + y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(box.left)) *
+                   3;
+    };
 
     // Exact colours while they fit a colour map; quantised beyond that.
     std::vector<GifByteType> indices(count);
@@ -227,10 +235,11 @@ void GifAnimation::AddFrame(const RgbImage& image) {
     std::unordered_map<std::uint32_t, GifByteType> indexOf;
     bool exact = true;
     for (int y = 0; y < boxHeight && exact; ++y) {
-        const std::uint8_t* row =
-            image.pixels + ((box.top + y) * static_cast<std::size_t>(width_) + box.left) * 3;
-        for (int x = 0; x < boxWidth; ++x) {
-            const std::uint32_t key = row[x * 3] << 16 | row[x * 3 + 1] << 8 | row[x * 3 + 2];
+        const std::uint8_t* row = rowOf(y);
+        for (std::size_t x = 0; x < across; ++x) {
+            const std::uint32_t key = std::uint32_t{row[x * 3]} << 16 |
+                                      std::uint32_t{row[x * 3 + 1]} << 8 |
+                                      std::uint32_t{row[x * 3 + 2]};
             auto found = indexOf.find(key);
             if (found == indexOf.end()) {
                 if (colours.size() == 256) {
@@ -240,17 +249,16 @@ void GifAnimation::AddFrame(const RgbImage& image) {
                 found = indexOf.emplace(key, static_cast<GifByteType>(colours.size())).first;
                 colours.push_back(GifColorType{row[x * 3], row[x * 3 + 1], row[x * 3 + 2]});
             }
-            indices[static_cast<std::size_t>(y) * boxWidth + x] = found->second;
+            indices[static_cast<std::size_t>(y) * across + x] = found->second;
         }
     }
     int mapSize = ColourMapSizeFor(static_cast<int>(colours.size()));
     if (!exact) {
         std::vector<GifByteType> red(count), green(count), blue(count);
         for (int y = 0; y < boxHeight; ++y) {
-            const std::uint8_t* row =
-                image.pixels + ((box.top + y) * static_cast<std::size_t>(width_) + box.left) * 3;
-            for (int x = 0; x < boxWidth; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * boxWidth + x;
+            const std::uint8_t* row = rowOf(y);
+            for (std::size_t x = 0; x < across; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * across + x;
                 red[i] = row[x * 3];
                 green[i] = row[x * 3 + 1];
                 blue[i] = row[x * 3 + 2];
@@ -258,8 +266,9 @@ void GifAnimation::AddFrame(const RgbImage& image) {
         }
         mapSize = 256;
         colours.assign(256, GifColorType{0, 0, 0});
-        if (GifQuantizeBuffer(boxWidth, boxHeight, &mapSize, red.data(), green.data(), blue.data(),
-                              indices.data(), colours.data()) == GIF_ERROR) {
+        if (GifQuantizeBuffer(static_cast<unsigned>(boxWidth), static_cast<unsigned>(boxHeight),
+                              &mapSize, red.data(), green.data(), blue.data(), indices.data(),
+                              colours.data()) == GIF_ERROR) {
             FailWriting(path_, "cannot reduce the frame to 256 colours");
         }
         mapSize = ColourMapSizeFor(mapSize);
@@ -284,7 +293,7 @@ void GifAnimation::AddFrame(const RgbImage& image) {
                          extension) != GIF_ERROR &&
         EGifPutImageDesc(gif, box.left, box.top, boxWidth, boxHeight, false, map) != GIF_ERROR;
     for (int y = 0; ok && y < boxHeight; ++y) {
-        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * boxWidth, boxWidth) !=
+        ok = EGifPutLine(gif, indices.data() + static_cast<std::size_t>(y) * across, boxWidth) !=
              GIF_ERROR;
     }
     GifFreeMapObject(map);

@@ -12,9 +12,9 @@
 #include "config/Settings.h"
 #include "config/SettingsFile.h"
 #include "engine/Labyrint.h"
+#include "mazerun/RenderSequence.h"
 #include "platform/RasterCanvas.h"
 #include "tools/ImageFiles.h"
-#include "tools/RenderSequence.h"
 
 namespace vg {
 namespace {

@@ -4,10 +4,12 @@
 #   -DSOURCE_DIR= the page's sources  -DMODULE= vindelgang.js (its .wasm beside it)
 #   -DSINGLE_MODULE= the module with the WebAssembly inside  -DSITE= the output folder
 #   -DPAGE_SCRIPTS= the page's script modules (page/NAME.js), comma-separated, in order
+#   -DICON= the project's icon (SVG)  -DVERSION= the project's version
 get_filename_component(module_dir "${MODULE}" DIRECTORY)
 file(MAKE_DIRECTORY "${SITE}")
-file(COPY "${SOURCE_DIR}/index.html" "${SOURCE_DIR}/vindelgang.css"
+file(COPY "${SOURCE_DIR}/index.html" "${SOURCE_DIR}/vindelgang.css" "${SOURCE_DIR}/manifest.webmanifest"
      "${MODULE}" "${module_dir}/vindelgang.wasm" DESTINATION "${SITE}")
+configure_file("${ICON}" "${SITE}/vindelgang.svg" COPYONLY)
 
 # vindelgang-page.js: the modules in one scope of their own, sharing one namespace.
 string(REPLACE "," ";" page_scripts "${PAGE_SCRIPTS}")
@@ -18,6 +20,22 @@ foreach(name IN LISTS page_scripts)
 endforeach()
 string(APPEND script "})();\n")
 file(WRITE "${SITE}/vindelgang-page.js" "${script}")
+
+# service-worker.js: the served files, in a cache named after the version and their digest.
+set(served index.html vindelgang.css vindelgang-page.js vindelgang.js vindelgang.wasm
+    manifest.webmanifest vindelgang.svg)
+set(digests "")
+set(files "\"./\"")
+foreach(name IN LISTS served)
+    file(SHA256 "${SITE}/${name}" digest)
+    string(APPEND digests "${digest}")
+    string(APPEND files ", \"${name}\"")
+endforeach()
+string(SHA256 digest "${digests}")
+string(SUBSTRING "${digest}" 0 12 digest)
+set(VG_CACHE "vindelgang-${VERSION}-${digest}")
+set(VG_FILES "${files}")
+configure_file("${SOURCE_DIR}/service-worker.js" "${SITE}/service-worker.js" @ONLY)
 
 file(READ "${SOURCE_DIR}/index.html" page)
 file(READ "${SOURCE_DIR}/vindelgang.css" style)
@@ -37,6 +55,12 @@ function(inline from to)
     string(REPLACE "${from}" "${to}" replaced "${page}")
     set(page "${replaced}" PARENT_SCOPE)
 endfunction()
+# The one file has nothing beside it: no manifest, and the icon inside.
+file(READ "${ICON}" icon HEX)
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "%\\1" icon "${icon}")
+inline("<link rel=\"icon\" href=\"vindelgang.svg\" type=\"image/svg+xml\">"
+       "<link rel=\"icon\" href=\"data:image/svg+xml,${icon}\" type=\"image/svg+xml\">")
+inline("<link rel=\"manifest\" href=\"manifest.webmanifest\">\n" "")
 inline("<link rel=\"stylesheet\" href=\"vindelgang.css\">" "<style>\n${style}</style>")
 inline("<script src=\"vindelgang.js\"></script>" "<script>\n${module}</script>")
 inline("<script src=\"vindelgang-page.js\"></script>" "<script>\n${script}</script>")

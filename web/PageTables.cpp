@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "config/FileReplace.h"
+#include "config/IniFile.h"
 #include "setup/CaptionTable.h"
 #include "setup/ControlLayout.h"
 #include "setup/ProgramTexts.h"
@@ -37,6 +39,21 @@ constexpr std::array<TPageTextEntry, static_cast<std::size_t>(TPageText::Count)>
     {TPageText::Opened, "Opened", "Read %s. Ok keeps these settings.", "%s er læst. Ok gemmer indstillingerne."},
     {TPageText::MessageOk, "MessageOk", "OK", "OK"},
     {TPageText::PageTitle, "PageTitle", "Vindelgang, the maze screen saver", "Vindelgang, labyrint-pauseskærmen"},
+    {TPageText::LinkShown, "LinkShown", "This browser cannot copy the link; copy it from here: %s",
+     "Denne browser kan ikke kopiere linket; kopiér det herfra: %s"},
+    {TPageText::StorageFull, "StorageFull",
+     "This browser's storage for the page is full, so the settings are not kept.",
+     "Browserens lager til siden er fuldt, så indstillingerne gemmes ikke."},
+    {TPageText::NoSettings, "NoSettings", "%s holds no Vindelgang settings. Nothing is changed.",
+     "%s indeholder ingen Vindelgang-indstillinger. Intet er ændret."},
+    {TPageText::Unreadable, "Unreadable", "Unable to read %s (%s). Nothing is changed.",
+     "Kan ikke læse %s (%s). Intet er ændret."},
+    {TPageText::StartedStored, "StartedStored",
+     "The screen saver ran with the stored settings; the changed fields are not saved (Ok saves them).",
+     "Pauseskærmen kørte med de gemte indstillinger; de ændrede felter er ikke gemt (Ok gemmer dem)."},
+    {TPageText::OpensPicker, "OpensPicker", "opens a colour picker", "åbner en farvevælger"},
+    {TPageText::PreviewName, "PreviewName", "Preview of the maze with the settings shown",
+     "Eksempel på labyrinten med de viste indstillinger"},
 }};
 // clang-format on
 
@@ -263,6 +280,8 @@ std::string PageTablesJson() {
     }
     gridObject += "}";
     return "{\"version\":" + JsonString(VG_VERSION_STRING) +
+           ",\"maxFileBytes\":" + Number(static_cast<std::int64_t>(MaxProfileFileBytes)) +
+           ",\"tooLarge\":" + JsonString(TooLargeReason(MaxProfileFileBytes)) +
            ",\"form\":{\"caption\":" + JsonString(FormCaption) +
            ",\"width\":" + Number(FormClientWidth) + ",\"height\":" + Number(FormClientHeight) +
            ",\"theForm\":" + Number(TheForm) + "},\"controls\":" + List(controls) +

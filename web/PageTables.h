@@ -37,12 +37,20 @@ enum class TPageText {
     Opened,       // after a file was read; %s is its name
     MessageOk,    // the button of a message box
     PageTitle,    // the heading of the page
+    LinkShown,    // after the link button where the browser could not copy it; %s is the link
+    StorageFull,  // after OK where the browser's storage for the page is full
+    NoSettings,   // a file opened holds no settings section; %s is its name
+    Unreadable,   // a file opened cannot be read; %s its name, %s the reason
+    StartedStored,  // the saver started with the stored settings while the fields differ
+    OpensPicker,  // what a colour button does, for assistive technology
+    PreviewName,  // the preview canvas, for assistive technology
     Count,
 };
 
 std::string_view PageText(TPageText text, int language);
 
-// The tables as JSON: "version" (the project's), "controls" (ControlTable, in its order, each with the "label",
+// The tables as JSON: "version" (the project's), "maxFileBytes" and "tooLarge" (the largest
+// settings file read, and the reason a larger one is refused), "controls" (ControlTable, in its order, each with the "label",
 // "swatch" and "ends" above where it has them), "grids" (the grid layout of every container),
 // "captionControls" and "captions" (one list per language), the combo boxes' items, the form's
 // texts and "pageTexts".

@@ -23,14 +23,15 @@
 #include "engine/Labyrint.h"
 #include "mazerun/MonitorLayout.h"
 #include "mazerun/MouseMove.h"
+#include "mazerun/ChangedParts.h"
 #include "mazerun/PacedDriver.h"
-#include "platform/ChangedAreaCanvas.h"
+#include "mazerun/RenderSequence.h"
 #include "platform/Clock.h"
 #include "platform/RasterCanvas.h"
+#include "platform/Rect.h"
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
 #include "setup/SetupDialog.h"
-#include "tools/RenderSequence.h"
 #include "web/LinkOptions.h"
 #include "web/PageTables.h"
 
@@ -61,10 +62,12 @@ EM_JS(void, js_set_items, (int id, const char* lines), {
 EM_JS(void, js_close_form, (), { Module.vgView.closeForm(); });
 EM_JS(void, js_focus_form, (), { Module.vgView.focusForm(); });
 // Settings texts are bytes (the file's code page), handed over one character a byte.
-EM_JS(int, js_store_settings, (const char* text), {
-    return Module.vgView.storeSettings(Module.vgBytes(text)) ? 1 : 0;
+EM_JS(int, js_store_settings, (const char* text, int length), {
+    return Module.vgView.storeSettings(Module.vgBytes(text, length)) ? 1 : 0;
 });
-EM_JS(void, js_run_test, (const char* text), { Module.vgView.runTest(Module.vgBytes(text)); });
+EM_JS(void, js_run_test, (const char* text, int length), {
+    Module.vgView.runTest(Module.vgBytes(text, length));
+});
 // clang-format on
 
 namespace vg::web {
@@ -74,10 +77,16 @@ namespace {
 std::string lastError;
 std::string lastText;
 
-// A string handed to the page; valid until the next call that returns one.
+// A string handed to the page; valid until the next call that returns one. Settings
+// texts may hold NUL bytes: the page takes their length from vg_last_text_length().
 const char* Hand(std::string text) {
     lastText = std::move(text);
     return lastText.c_str();
+}
+
+// The bytes of a settings text the page hands over, with their length.
+std::string_view BytesOf(const char* bytes, int length) {
+    return {bytes, length > 0 ? static_cast<std::size_t>(length) : 0};
 }
 
 // Mouse moves come with milliseconds of the page's clock; the saver's rule compares
@@ -159,7 +168,7 @@ class PageServices final : public SetupServices {
     void ReadSettings() override { ReadSettingsFrom(IniFile(fileText), record_); }
     void WriteSettings() override {
         std::string written = SettingsText(record_, fileText);
-        if (js_store_settings(written.c_str()) == 0) {
+        if (js_store_settings(written.data(), static_cast<int>(written.size())) == 0) {
             throw EWriteError();
         }
         fileText = std::move(written);
@@ -167,7 +176,10 @@ class PageServices final : public SetupServices {
     void InstallMessageFilter() override {}
     void RemoveMessageFilter() override {}
     void EnableWindow(std::intptr_t, bool) override {}
-    void RunFullScreenTest() override { js_run_test(SettingsText(record_).c_str()); }
+    void RunFullScreenTest() override {
+        const std::string text = SettingsText(record_);
+        js_run_test(text.data(), static_cast<int>(text.size()));
+    }
     std::optional<TColor> ChooseColour(TColor presetRgb) override {
         preset = presetRgb;
         return std::exchange(chosen, std::nullopt);
@@ -215,28 +227,26 @@ const char* Guarded(F&& handler) {
 }
 
 // ---------------------------------------------------------------------------------
-// Surfaces the page shows: an off-screen raster canvas and the box of it that changed,
+// Surfaces the page shows: an off-screen raster canvas and the parts of it that changed,
 // with a copy of a box as RGBA for the page's canvas.
 
 class Surface {
   public:
     virtual ~Surface() = default;
     virtual const RasterCanvas& Raster() = 0;
-    // The box drawn on since the last call; Right <= Left when nothing was.
-    virtual TRect TakeChanged() = 0;
+    // The parts drawn on since the last call (of this or TakeChanged); none when nothing was.
+    virtual std::vector<TRect> TakeParts() = 0;
+    // The box around those parts; Right <= Left when nothing was drawn.
+    TRect TakeChanged() {
+        TRect box{};
+        for (const TRect& part : TakeParts()) {
+            box = Union(box, part);
+        }
+        return box;
+    }
 
     std::vector<std::uint8_t> rgba;
 };
-
-// The smallest box holding both; an empty box adds nothing.
-TRect Union(const TRect& a, const TRect& b) {
-    if (a.Right <= a.Left || a.Bottom <= a.Top)
-        return b;
-    if (b.Right <= b.Left || b.Bottom <= b.Top)
-        return a;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
-}
 
 // The maze of one canvas of the page (the preview, the saver's screen), run by the paced
 // driver as every host that keeps its own time runs its mazes: 1000 ticks a second, each
@@ -247,6 +257,7 @@ class PageRun final : public Surface {
     PageRun(const TSettings& values, std::int32_t width, std::int32_t height, std::uint32_t seed,
             std::int32_t depth)
         : seed_(seed),
+          pending_(width, height),
           driver_(clock_, values,
                   PacedDriver::Options{
                       [seed](std::size_t count) {
@@ -257,7 +268,7 @@ class PageRun final : public Surface {
     }
 
     const RasterCanvas& Raster() override { return driver_.Surface(0); }
-    TRect TakeChanged() override { return std::exchange(changed_, TRect{}); }
+    std::vector<TRect> TakeParts() override { return pending_.Take(); }
 
     // One frame of the page now: the ticks due since the last, within the frame's share
     // of time. The page decides when a frame is due.
@@ -288,16 +299,16 @@ class PageRun final : public Surface {
     const PacedFrame& Took(PacedFrame frame) {
         last_ = std::move(frame);
         for (const ChangedPart& part : last_.Parts) {
-            changed_ = Union(changed_, part.Surface);
+            pending_.Add(part.Surface);
         }
         return last_;
     }
 
     std::uint32_t seed_;
+    ChangedParts pending_;  // what the frames changed until the page takes it
     SteadyClock clock_;
     PacedDriver driver_;
     PacedFrame last_;
-    TRect changed_{};
 };
 
 // The pictures of a link, drawn by the render tool's sequence.
@@ -307,21 +318,20 @@ class LinkPicture final : public Surface {
                 std::uint32_t seed)
         : settings_(LinkSettings(options)),
           raster_(width, height),
-          pen_(raster_, width, height),
-          sequence_(settings_, pen_, width, height, options.Images, options.Steps),
+          sequence_(settings_, raster_, width, height, options.Images, options.Steps,
+                    MazeRunOptions::Changes::Parts),
           seed_(seed) {
         sequence_.Start(seed, options.Depth);
     }
 
     const RasterCanvas& Raster() override { return raster_; }
-    TRect TakeChanged() override { return pen_.TakeChanged(); }
+    std::vector<TRect> TakeParts() override { return sequence_.TakeChanged(); }
     bool Advance(std::int64_t steps) { return sequence_.Advance(steps); }
     std::uint32_t Seed() const { return seed_; }
 
   private:
     TSettings settings_;
     RasterCanvas raster_;
-    ChangedAreaCanvas pen_;
     RenderSequence sequence_;
     std::uint32_t seed_;
 };
@@ -378,14 +388,24 @@ EMSCRIPTEN_KEEPALIVE const char* vg_last_error() {
     return lastError.c_str();
 }
 
+// The length of the last text handed to the page, NUL bytes included.
+EMSCRIPTEN_KEEPALIVE int vg_last_text_length() {
+    return static_cast<int>(lastText.size());
+}
+
+// 1 when a settings file's text has the section the settings are read from.
+EMSCRIPTEN_KEEPALIVE int vg_holds_settings(const char* bytes, int length) {
+    return HoldsSettings(IniFile(BytesOf(bytes, length))) ? 1 : 0;
+}
+
 // The default settings as WriteSettings writes them into an empty file.
 EMSCRIPTEN_KEEPALIVE const char* vg_default_settings_text() {
     return Hand(SettingsText(TSettings{}));
 }
 
 // Reads a settings file's text as the saver reads its file: "" or the error's message.
-EMSCRIPTEN_KEEPALIVE const char* vg_check_settings(const char* text) {
-    return Guarded([&] { (void)SettingsFromText(text); });
+EMSCRIPTEN_KEEPALIVE const char* vg_check_settings(const char* text, int length) {
+    return Guarded([&] { (void)SettingsFromText(BytesOf(text, length)); });
 }
 
 // The RGB value ($00BBGGRR) a colour is drawn with.
@@ -395,11 +415,11 @@ EMSCRIPTEN_KEEPALIVE int vg_resolve_colour(int colour) {
 
 // ---- The dialog. The page has put every control back to its designed value.
 
-EMSCRIPTEN_KEEPALIVE const char* vg_dialog_open(const char* fileText) {
+EMSCRIPTEN_KEEPALIVE const char* vg_dialog_open(const char* fileText, int length) {
     Dialog& d = TheDialog();
     d.record = TSettings{};
     d.view.Reset();
-    d.services.fileText = fileText;
+    d.services.fileText = BytesOf(fileText, length);
     d.dialog = std::make_unique<TSetupDialog>(d.view, d.services, d.record);
     return Guarded([&] {
         d.dialog->FormCreate();
@@ -452,9 +472,15 @@ EMSCRIPTEN_KEEPALIVE const char* vg_dialog_colour_chosen(int control, int rgb) {
     });
 }
 
-// The dialog's values as a settings file written from scratch (what Test runs with).
-EMSCRIPTEN_KEEPALIVE const char* vg_dialog_values_text() {
-    return Hand(SettingsText(TheDialog().Values()));
+// 1 when the dialog's values differ from the settings of a settings file's text (what
+// the start button runs); a text that cannot be read differs.
+EMSCRIPTEN_KEEPALIVE int vg_dialog_differs(const char* text, int length) {
+    try {
+        const TSettings stored = SettingsFromText(BytesOf(text, length));
+        return SettingsText(TheDialog().Values()) != SettingsText(stored) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 1;
+    }
 }
 
 // What OK would write into the settings file: the file's own lines kept, the keys replaced.
@@ -475,17 +501,33 @@ EMSCRIPTEN_KEEPALIVE const char* vg_dialog_link(std::uint32_t seed, int width, i
 // A maze on width x height pixels with the settings of a settings file's text (read from
 // the defaults); 0 with vg_last_error() when the text holds a colour that is none.
 EMSCRIPTEN_KEEPALIVE int vg_run_create(int width, int height, std::uint32_t seed, int depth,
-                                       const char* settingsText) {
+                                       const char* settingsText, int length) {
     try {
         if (width < 1 || height < 1) {
             throw std::invalid_argument("The area has no pixels");
         }
-        auto* run = new PageRun(SettingsFromText(settingsText), width, height, seed, depth);
+        auto* run = new PageRun(SettingsFromText(BytesOf(settingsText, length)), width, height,
+                                seed, depth);
         return Handle(run);
     } catch (const std::exception& error) {
         lastError = ShownAsUtf8(error.what());
         return 0;
     }
+}
+
+// The live preview: a maze with the dialog's values as Test would run them; 0 for an
+// area with no pixels.
+EMSCRIPTEN_KEEPALIVE int vg_preview_create(int width, int height, std::uint32_t seed, int depth) {
+    if (width < 1 || height < 1) {
+        return 0;
+    }
+    return Handle(new PageRun(TheDialog().Values(), width, height, seed, depth));
+}
+
+// The dialog's values changed: 1 when they need a new preview; otherwise the preview
+// takes them from its next tick on.
+EMSCRIPTEN_KEEPALIVE int vg_preview_follow(int handle) {
+    return As<PageRun>(handle)->Follow(TheDialog().Values()) ? 1 : 0;
 }
 
 // One frame of the run now: the ticks due since the last frame. Returns the frame's words
@@ -500,16 +542,6 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* vg_run_frame(int handle) {
 // frames that come a little early); the first word says whether one ran.
 EMSCRIPTEN_KEEPALIVE std::int32_t* vg_run_frame_if_due(int handle) {
     return FrameWords(As<PageRun>(handle)->FrameIfDue());
-}
-
-// 1 when the new values need a new run; otherwise they apply to this one. 0 also for a
-// text that cannot be read (the run keeps its values).
-EMSCRIPTEN_KEEPALIVE int vg_run_follow(int handle, const char* settingsText) {
-    try {
-        return As<PageRun>(handle)->Follow(SettingsFromText(settingsText)) ? 1 : 0;
-    } catch (const std::exception&) {
-        return 0;
-    }
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t vg_run_seed(int handle) {
@@ -576,6 +608,18 @@ EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_changed(int handle) {
     return changedBox;
 }
 
+// The parts drawn on since the last call (of this or vg_surface_take_changed): their
+// number, then left, top, right, bottom of each; valid until the next call.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_parts(int handle) {
+    const std::vector<TRect> parts = SurfaceOf(handle)->TakeParts();
+    framePartsWords.assign({static_cast<std::int32_t>(parts.size())});
+    for (const TRect& part : parts) {
+        framePartsWords.insert(framePartsWords.end(),
+                               {part.Left, part.Top, part.Right, part.Bottom});
+    }
+    return framePartsWords.data();
+}
+
 // The pixels of a box of the surface as RGBA, rows top to bottom; valid until the next call.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_rgba(int handle, int left, int top, int width,
                                                    int height) {
@@ -584,7 +628,9 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_rgba(int handle, int left, int top
     surface.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     std::uint8_t* out = surface.rgba.data();
     for (int y = top; y < top + height; ++y) {
-        const std::size_t first = static_cast<std::size_t>(y) * raster.Width() + left;
+        const std::size_t first =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width()) +
+            static_cast<std::size_t>(left);
         const std::uint8_t* in = raster.Data() + first * 3;
         for (int x = 0; x < width; ++x) {
             *out++ = *in++;

@@ -64,6 +64,7 @@ struct Output {
     xdg_surface* XdgSurface = nullptr;
     xdg_toplevel* Toplevel = nullptr;
     bool Configured = false;
+    bool Closed = false;     // the compositor took the surface away
     std::int32_t Width = 0;  // surface coordinates, as configured
     std::int32_t Height = 0;
     std::int32_t BufferScale = 1;
@@ -175,6 +176,9 @@ class WaylandHack {
     int Run() {
         WaitUntilConfigured();
         while (!ended_) {
+            if (closed_) {
+                EndIfClosedForGood();
+            }
             if (layoutChanged_ && AllConfigured()) {
                 layoutChanged_ = false;
                 Rebuild();
@@ -212,7 +216,8 @@ class WaylandHack {
             self->compositor_ = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
         } else if (which == wl_shm_interface.name) {
             self->shm_ = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
-        } else if (which == zwlr_layer_shell_v1_interface.name) {
+        } else if (which == zwlr_layer_shell_v1_interface.name &&
+                   !self->options_.WaylandWindows) {
             self->layerShell_ =
                 static_cast<zwlr_layer_shell_v1*>(bind(&zwlr_layer_shell_v1_interface, 4));
         } else if (which == xdg_wm_base_interface.name) {
@@ -322,7 +327,9 @@ class WaylandHack {
                                  static_cast<std::int32_t>(height));
     }
     static void LayerClosed(void* data, zwlr_layer_surface_v1* /*layer*/) {
-        static_cast<Output*>(data)->Host->End();
+        auto* output = static_cast<Output*>(data);
+        output->Closed = true;
+        output->Host->closed_ = true;
     }
 
     static void XdgSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
@@ -495,6 +502,17 @@ class WaylandHack {
         layoutChanged_ = layoutChanged_ || changed;
     }
 
+    // A compositor closes the surfaces of an output that goes before it removes the
+    // output: only a surface closed on an output that stays ends the run.
+    void EndIfClosedForGood() {
+        closed_ = false;
+        wl_display_roundtrip(display_);
+        if (std::any_of(outputs_.begin(), outputs_.end(),
+                        [](const std::unique_ptr<Output>& o) { return o->Closed; })) {
+            End();
+        }
+    }
+
     bool AllConfigured() const {
         return std::all_of(outputs_.begin(), outputs_.end(), [](const std::unique_ptr<Output>& o) {
             return o->Surface == nullptr || o->Configured;
@@ -573,7 +591,7 @@ class WaylandHack {
             output.Buffers.clear();
             output.PictureWidth = width;
             output.PictureHeight = height;
-            output.Picture.assign(static_cast<std::size_t>(width) * height * 4, 0);
+            output.Picture.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         }
         const TColor rgb = ResolveColour(settings_.Baggrundsfarve);
         const std::uint32_t background = converter_.Pixel(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
@@ -747,6 +765,7 @@ class WaylandHack {
 
     bool started_ = false;
     bool ended_ = false;
+    bool closed_ = false;  // a layer surface was closed: see EndIfClosedForGood
     bool layoutChanged_ = false;
     MouseAnchor anchor_;
     MouseGrace grace_;

@@ -11,6 +11,7 @@
 #include "hack/HackSettings.h"
 #include "hack/wayland/WaylandHack.h"
 #include "hack/x11/HackRun.h"
+#include "hack/x11/IdleRunner.h"
 #include "hack/x11/StopSignals.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
     try {
         const vg::HackTargetChoice choice =
             vg::ChooseHackTarget(options, std::getenv("XSCREENSAVER_WINDOW"));
+        if (options.Idle) {
+            return vg::RunIdle(options);
+        }
         if (vg::UseWaylandHost(options, choice, std::getenv("WAYLAND_DISPLAY"))) {
             return vg::RunWaylandHack(options, settings);
         }

@@ -80,8 +80,9 @@ void TForm::Create() {
     CreateParams(params);
     RegisterFormClass(params, &TForm::StaticWndProc);
     CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
-                    params.Style & ~WS_VISIBLE, params.X, params.Y, params.Width, params.Height,
-                    params.WndParent, nullptr, GetModuleHandleW(nullptr), this);
+                    params.Style & ~static_cast<DWORD>(WS_VISIBLE), params.X, params.Y,
+                    params.Width, params.Height, params.WndParent, nullptr,
+                    GetModuleHandleW(nullptr), this);
     if (handle_ == nullptr) {
         throw std::runtime_error("Cannot create a window");
     }

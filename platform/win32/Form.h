@@ -113,7 +113,7 @@ class TForm {
 
     HWND handle_ = nullptr;
     GdiCanvas canvas_;
-    TColor colour_ = 0x8000000F;  // clBtnFace until the form says otherwise
+    TColor colour_ = static_cast<TColor>(0x8000000Fu);  // clBtnFace until the form says otherwise
     bool modal_ = false;
 };
 

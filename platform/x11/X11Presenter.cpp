@@ -80,7 +80,8 @@ bool X11Presenter::CreateShared(Visual* visual, int depth) {
     if (image_ == nullptr) {
         return false;
     }
-    const std::size_t size = static_cast<std::size_t>(image_->bytes_per_line) * height_;
+    const std::size_t size =
+        static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height_);
     if (!ShareByDescriptor(size) && !ShareBySystemV(size)) {
         XDestroyImage(image_);
         image_ = nullptr;
@@ -171,8 +172,8 @@ void X11Presenter::CreatePlain(Visual* visual, int depth) {
         throw std::runtime_error("cannot create an image for the window");
     }
     // XDestroyImage frees the data with free().
-    image_->data =
-        static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height_));
+    image_->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line),
+                                                  static_cast<std::size_t>(height_)));
     if (image_->data == nullptr) {
         XDestroyImage(image_);
         throw std::runtime_error("not enough memory for the window's image");
@@ -205,8 +206,9 @@ void X11Presenter::Fill(TColor colour) {
         std::copy(data, data + bytes, data + x * bytes);
     }
     for (int y = 1; y < height_; ++y) {
-        std::copy(data, data + static_cast<std::size_t>(width_) * bytes,
-                  data + static_cast<std::size_t>(y) * image_->bytes_per_line);
+        std::copy(
+            data, data + static_cast<std::size_t>(width_) * static_cast<std::size_t>(bytes),
+            data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image_->bytes_per_line));
     }
 }
 

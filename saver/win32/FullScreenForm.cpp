@@ -7,8 +7,6 @@
 
 namespace vg::win32 {
 
-TFullScreenForm* FullScreenForm = nullptr;
-
 namespace {
 
 BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
@@ -24,17 +22,14 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 
 }  // namespace
 
-TFullScreenForm::TFullScreenForm()
+TFullScreenForm::TFullScreenForm(FullScreenStart start)
     : mazeSource_(std::make_unique<EngineMazes>(vg::Settings)),
-      controller_(*this, *mazeSource_, vg::Settings) {}
+      controller_(*this, *mazeSource_, vg::Settings, FullScreenUnit, start) {}
 
 TFullScreenForm::~TFullScreenForm() {
     // Hooks point at this form; a form freed without closing must not leave them.
     Application.OnIdle = nullptr;
     Application.OnMessage = nullptr;
-    if (FullScreenForm == this) {
-        FullScreenForm = nullptr;
-    }
 }
 
 void TFullScreenForm::CreateParams(TCreateParams& params) {

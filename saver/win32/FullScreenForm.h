@@ -1,7 +1,7 @@
 // TFullScreenForm: the screen saver proper. The window turns its messages into
 // calls of FullScreenController and lends it the Win32 operations it needs.
-// The setup dialog's Test creates one at (-1000, -1000), 0 x 0, with TestRunning
-// set, and runs it with ShowModal.
+// The setup dialog's Test creates one at (-1000, -1000), 0 x 0, started as a test,
+// and runs it with ShowModal.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,7 @@ namespace vg::win32 {
 
 class TFullScreenForm : public TForm, private FullScreenPlatform, private PasswordServices {
   public:
-    TFullScreenForm();
+    explicit TFullScreenForm(FullScreenStart start);
     ~TFullScreenForm() override;
 
     // The form's own operations, public as on every form (the setup dialog's Test
@@ -85,9 +85,5 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     HKEY desktopKey_ = nullptr;
     HMODULE passwordLibrary_ = nullptr;
 };
-
-// The window the full-screen routines draw on: the main form in saver mode, or the
-// setup dialog's Test window while it runs.
-extern TFullScreenForm* FullScreenForm;
 
 }  // namespace vg::win32

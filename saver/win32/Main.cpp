@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "config/Globals.h"
@@ -70,10 +71,12 @@ int Run() {
             RunSetupMode();
             break;
         case rmSaver:
-        default:
-            FullScreenForm = Application.CreateForm<TFullScreenForm>();
+        default: {
+            const std::unique_ptr<TFullScreenForm> form(
+                Application.CreateForm<TFullScreenForm>(FullScreenStart{RunMode, false}));
             Application.Run();
             break;
+        }
     }
     return 0;
 }

@@ -41,14 +41,15 @@ class TPreviewForm : public TForm {
 
 class Win32PreviewHost final : public PreviewPlatform {
   public:
-    explicit Win32PreviewHost(HWND window) : window_(window) {}
+    // The file is read into `settings`, the preview's own record.
+    Win32PreviewHost(HWND window, TSettings& settings) : window_(window), settings_(settings) {}
     ~Win32PreviewHost() override { FreeAll(); }
 
     void PrepareApplication() override {
         Application.SetTitle("Vindelgang");
         Application.MakeToolWindow();
     }
-    void ReadSettings() override { vg::ReadSettings(); }
+    void ReadSettings() override { ReadSettingsFrom(SettingsReadPath(), settings_); }
     bool WindowExists() override { return window_ != nullptr && IsWindow(window_); }
     bool WindowVisible() override { return window_ != nullptr && IsWindowVisible(window_); }
     void WindowSize(int& width, int& height) override {
@@ -87,6 +88,7 @@ class Win32PreviewHost final : public PreviewPlatform {
 
   private:
     HWND window_;
+    TSettings& settings_;
     HDC dc_ = nullptr;
     std::unique_ptr<GdiCanvas> canvas_;
     std::unique_ptr<TBitmap> backdrop_;
@@ -98,9 +100,11 @@ class Win32PreviewHost final : public PreviewPlatform {
 void RunPreview() {
     // Handles are 32-bit values, sign-extended on 64-bit Windows.
     HWND window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(Param2Handle));
-    Win32PreviewHost host(window);
-    TMazeEngine engine(vg::Settings, MazeSeed::FromClock());
-    PreviewController controller(host, engine, vg::Settings);
+    // The preview's own record, not the program's: its cells are the preview's.
+    TSettings settings;
+    Win32PreviewHost host(window, settings);
+    TMazeEngine engine(settings, MazeSeed::FromClock());
+    PreviewController controller(host, engine, settings, WindowsPreviewCells);
     std::unique_ptr<TPreviewForm> form;
     if (window != nullptr && IsWindow(window)) {
         // A child needs a parent: with no window there is nothing to hear from.

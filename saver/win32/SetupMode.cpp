@@ -13,17 +13,14 @@ void RunSetupMode() {
     // Test: a full-screen window owned by the application, placed off screen with no
     // size (it covers the screen itself at its first activation), run modally, freed.
     hooks.runFullScreenTest = [] {
-        std::unique_ptr<TFullScreenForm> form(Application.CreateForm<TFullScreenForm>());
-        FullScreenForm = form.get();
+        std::unique_ptr<TFullScreenForm> form(
+            Application.CreateForm<TFullScreenForm>(FullScreenStart{rmSetup, true}));
         TForm& window = *form;
         window.SetBounds(-1000, -1000, 0, 0);
         window.ShowModal();
-        FullScreenForm = nullptr;
     };
-    SetupForm = Application.CreateForm<TSetupForm>(hooks);
+    const std::unique_ptr<TSetupForm> form(Application.CreateForm<TSetupForm>(hooks));
     Application.Run();
-    delete SetupForm;
-    SetupForm = nullptr;
 }
 
 }  // namespace vg::win32

@@ -1,177 +1,27 @@
+// The settings window: its construction, the events of its controls, the view and the
+// services that TSetupDialog asks of it, and its reports. The controls themselves are
+// made in SettingsControls.cpp, the Test is run by TestRun.cpp.
 #include "setup/gtk/SettingsWindow.h"
 
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "config/Errors.h"
-#include "config/Globals.h"
-#include "config/IniFile.h"
 #include "config/SettingsFile.h"
 #include "config/ShownText.h"
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
 #include "setup/ControlLayout.h"
-#include "setup/HackLocation.h"
 #include "setup/ProgramTexts.h"
 #include "setup/XScreenSaverFile.h"
 #include "setup/gtk/PreviewArea.h"
+#include "setup/gtk/SettingsControls.h"
+#include "setup/gtk/TestRun.h"
 
 namespace vg::gtk {
-
-namespace {
-
-constexpr char ControlKey[] = "vg-control";
-constexpr int DanishLanguage = 1;
-
-// The About page's heading font from the control table (a negative height is the
-// character height in pixels); the serif fallbacks stand in where the first is missing.
-std::string TitleCss() {
-    return ".vg-title { font-family: \"" + std::string(TitleFontName) +
-           "\", \"Liberation Serif\", serif; font-weight: bold; font-size: " +
-           std::to_string(-TitleFontHeight) + "px; color: #0000ff; }";
-}
-
-TControlId ControlOfWidget(GtkWidget* widget) {
-    return static_cast<TControlId>(
-        GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), ControlKey)));
-}
-
-// Tests and assistive tools find each control by its name in the control table.
-void NameForAccessibility(GtkWidget* widget, std::string_view name) {
-    atk_object_set_accessible_id(gtk_widget_get_accessible(widget), std::string(name).c_str());
-}
-
-void InstallTitleStyle() {
-    GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, TitleCss().c_str(), -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
-                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
-}
-
-// A gap that takes up the design's wide empty stretches.
-GtkWidget* Stretch(bool across) {
-    GtkWidget* gap = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-    gtk_widget_set_hexpand(gap, across);
-    gtk_widget_set_vexpand(gap, !across);
-    return gap;
-}
-
-std::string ColourDescription(TColor rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
-    return text;
-}
-
-std::filesystem::path OwnFolder() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : self.parent_path();
-}
-
-bool IsExecutableFile(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
-}
-
-// The Test's settings as a file without a name: written through the descriptor it
-// was made with, read by the hack through the copy it inherits, and gone with the last
-// of the two, however either ends. No name, so nothing to remove and nothing that
-// another program could put in its place.
-class TestSettingsFile {
-  public:
-    explicit TestSettingsFile(std::string_view bytes)
-        : fd_(memfd_create("vindelgang-test.ini", MFD_CLOEXEC)) {
-        if (fd_ < 0) {
-            throw std::runtime_error(std::string("Cannot hold the settings for the Test: ") +
-                                     std::strerror(errno));
-        }
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written <= 0) {
-                const int error = errno;
-                ::close(fd_);
-                throw std::runtime_error(std::string("Cannot hold the settings for the Test: ") +
-                                         std::strerror(error));
-            }
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
-    ~TestSettingsFile() { ::close(fd_); }
-    TestSettingsFile(const TestSettingsFile&) = delete;
-    TestSettingsFile& operator=(const TestSettingsFile&) = delete;
-
-    int Fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
-// The descriptor the hack finds its settings on, and the name it opens them by.
-constexpr int HackSettingsFd = 3;
-const std::filesystem::path HackSettingsPath = "/dev/fd/3";
-
-// Runs in the child between fork and exec, so only async-signal-safe calls: the hack
-// gets SIGTERM when this program's main thread (the one that started it) ends in any
-// way, SIGKILL included. A program that ended before the request took effect is no
-// longer the parent; the check closes that gap.
-void EndWithThisProgram(gpointer parent) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != *static_cast<const pid_t*>(parent)) {
-        _exit(127);
-    }
-}
-
-// Runs the hack (no shell: the arguments go as they are) with the settings on
-// HackSettingsFd and no other descriptor of this program, and waits for it to end
-// while the window's events go on being handled.
-void RunAndWait(const std::vector<std::string>& command, int settingsFd) {
-    std::vector<gchar*> argv;
-    for (const std::string& argument : command) {
-        argv.push_back(const_cast<gchar*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t parent = getpid();
-    const gint sources[] = {settingsFd};
-    const gint targets[] = {HackSettingsFd};
-    GPid pid = 0;
-    GError* error = nullptr;
-    if (!g_spawn_async_with_pipes_and_fds(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                          EndWithThisProgram, &parent, -1, -1, -1, sources, targets,
-                                          1, &pid, nullptr, nullptr, nullptr, &error)) {
-        const std::string message = error->message;
-        g_error_free(error);
-        throw std::runtime_error(message);
-    }
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    g_child_watch_add(
-        pid,
-        [](GPid child, gint, gpointer data) {
-            g_spawn_close_pid(child);
-            g_main_loop_quit(static_cast<GMainLoop*>(data));
-        },
-        loop);
-    g_main_loop_run(loop);
-    g_main_loop_unref(loop);
-}
-
-}  // namespace
 
 TSettingsWindow::TSettingsWindow() : dialog_(*this, *this) {
     InstallTitleStyle();
@@ -213,176 +63,6 @@ gboolean TSettingsWindow::OnFirstActivation(gpointer data) {
     });
     self->FollowValues();
     return G_SOURCE_REMOVE;
-}
-
-// Containers become grids: the places of GridLayoutOf, with stretchable gaps where
-// the design leaves wide empty space.
-GtkWidget* TSettingsWindow::BuildContainer(TControlId container) {
-    const TGridLayout layout = GridLayoutOf(container);
-    auto shifted = [](const std::vector<int>& gaps, int index) {
-        int shift = 0;
-        for (const int gap : gaps) {
-            shift += gap <= index ? 1 : 0;
-        }
-        return index + shift;
-    };
-    GtkWidget* grid = gtk_grid_new();
-    gtk_grid_set_column_spacing(GTK_GRID(grid), 8);
-    gtk_grid_set_row_spacing(GTK_GRID(grid), 6);
-    for (const int gap : layout.GapBeforeColumn) {
-        gtk_grid_attach(GTK_GRID(grid), Stretch(true), shifted(layout.GapBeforeColumn, gap) - 1, 0,
-                        1, 1);
-    }
-    for (const int gap : layout.GapBeforeRow) {
-        gtk_grid_attach(GTK_GRID(grid), Stretch(false), 0, shifted(layout.GapBeforeRow, gap) - 1, 1,
-                        1);
-    }
-    for (const TGridPlace& place : layout.Places) {
-        const int column = shifted(layout.GapBeforeColumn, place.Column);
-        const int lastColumn = shifted(layout.GapBeforeColumn, place.Column + place.ColumnSpan - 1);
-        gtk_grid_attach(GTK_GRID(grid), CreateControl(ControlOf(place.Id)), column,
-                        shifted(layout.GapBeforeRow, place.Row), lastColumn - column + 1, 1);
-    }
-    if (container == AboutTabSheet) {
-        gtk_grid_attach(GTK_GRID(grid), CreateXScreenSaverButton(), 0,
-                        shifted(layout.GapBeforeRow, layout.Rows), 2, 1);
-    }
-    return grid;
-}
-
-void TSettingsWindow::Connect(GtkWidget* widget, const char* signal, GCallback callback,
-                              TControlId control) {
-    g_object_set_data(G_OBJECT(widget), ControlKey, GINT_TO_POINTER(control));
-    g_signal_connect(widget, signal, callback, this);
-}
-
-GtkWidget* TSettingsWindow::CreateControl(const TControlSpec& control) {
-    const std::string caption = UnderlineMnemonic(control.Caption);
-    GtkWidget* widget = nullptr;
-    switch (control.Kind) {
-        case TControlKind::PageControl:
-            return CreatePageControl(control);
-        case TControlKind::TabSheet:
-            break;  // made by the page control
-        case TControlKind::GroupBox: {
-            widget = gtk_frame_new(WithoutMnemonic(control.Caption).c_str());
-            GtkWidget* inside = BuildContainer(control.Id);
-            gtk_container_set_border_width(GTK_CONTAINER(inside), 6);
-            gtk_container_add(GTK_CONTAINER(widget), inside);
-            gtk_widget_set_hexpand(widget, TRUE);
-            break;
-        }
-        case TControlKind::Label:
-            widget = gtk_label_new_with_mnemonic(caption.c_str());
-            gtk_label_set_xalign(GTK_LABEL(widget), control.Flags & cfRightAligned ? 1.0f : 0.0f);
-            if (control.Flags & cfTitleFont) {
-                gtk_style_context_add_class(gtk_widget_get_style_context(widget), "vg-title");
-            }
-            break;
-        case TControlKind::Button:
-            widget = gtk_button_new_with_mnemonic(caption.c_str());
-            Connect(widget, "clicked", G_CALLBACK(OnClicked), control.Id);
-            if (control.Flags & cfDefault) {
-                gtk_widget_set_can_default(widget, TRUE);
-                gtk_window_set_default(GTK_WINDOW(window_), widget);
-            }
-            break;
-        case TControlKind::CheckBox:
-            widget = gtk_check_button_new_with_mnemonic(caption.c_str());
-            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), control.Value != 0);
-            Connect(widget, "toggled", G_CALLBACK(OnToggled), control.Id);
-            break;
-        case TControlKind::ColourSwatch:
-            widget = gtk_drawing_area_new();
-            gtk_widget_set_size_request(widget, control.Width, control.Height);
-            gtk_widget_set_valign(widget, GTK_ALIGN_CENTER);
-            Connect(widget, "draw", G_CALLBACK(OnDrawSwatch), control.Id);
-            atk_object_set_description(gtk_widget_get_accessible(widget),
-                                       ColourDescription(ResolveColour(control.Value)).c_str());
-            break;
-        case TControlKind::SpinEdit: {
-            GtkAdjustment* range =
-                gtk_adjustment_new(control.Value, control.Min, control.Max, 1, 1, 0);
-            widget = gtk_spin_button_new(range, 1, 0);
-            gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(widget), TRUE);
-            gtk_entry_set_width_chars(GTK_ENTRY(widget), 3);
-            gtk_entry_set_activates_default(GTK_ENTRY(widget), TRUE);
-            gtk_widget_set_halign(widget, GTK_ALIGN_START);
-            Connect(widget, "value-changed", G_CALLBACK(OnValueChanged), control.Id);
-            Connect(widget, "changed", G_CALLBACK(OnValueChanged), control.Id);
-            Connect(widget, "focus-out-event", G_CALLBACK(OnSpinFocusOut), control.Id);
-            break;
-        }
-        case TControlKind::TrackBar:
-            widget =
-                gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, control.Min, control.Max, 1);
-            gtk_scale_set_draw_value(GTK_SCALE(widget), FALSE);
-            gtk_scale_set_digits(GTK_SCALE(widget), 0);
-            gtk_range_set_round_digits(GTK_RANGE(widget), 0);
-            gtk_range_set_increments(GTK_RANGE(widget), 1, TrackBarPageSize);
-            for (std::int32_t mark = control.Min; mark <= control.Max; ++mark) {
-                gtk_scale_add_mark(GTK_SCALE(widget), mark, GTK_POS_BOTTOM, nullptr);
-            }
-            gtk_range_set_value(GTK_RANGE(widget), control.Value);
-            gtk_widget_set_size_request(widget, control.Width, -1);
-            gtk_widget_set_hexpand(widget, TRUE);
-            Connect(widget, "value-changed", G_CALLBACK(OnValueChanged), control.Id);
-            break;
-        case TControlKind::ComboBox:
-            widget = gtk_combo_box_text_new();
-            // The designed items are the Danish ones, as the designed captions are.
-            for (const std::string_view item : ComboBoxItems(control.Id, DanishLanguage)) {
-                gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(widget),
-                                               std::string(item).c_str());
-            }
-            gtk_combo_box_set_active(GTK_COMBO_BOX(widget), control.Value);
-            Connect(widget, "changed", G_CALLBACK(OnComboChanged), control.Id);
-            break;
-    }
-    widgets_[control.Id] = widget;
-    NameForAccessibility(widget, control.Name);
-    return widget;
-}
-
-// The pages, with the live preview beside them.
-GtkWidget* TSettingsWindow::CreatePageControl(const TControlSpec& control) {
-    GtkWidget* notebook = gtk_notebook_new();
-    for (const TControlSpec& sheet : ControlTable) {
-        if (sheet.Container != control.Id || sheet.Kind != TControlKind::TabSheet) {
-            continue;
-        }
-        GtkWidget* page = BuildContainer(sheet.Id);
-        gtk_container_set_border_width(GTK_CONTAINER(page), 8);
-        GtkWidget* tab = gtk_label_new_with_mnemonic(UnderlineMnemonic(sheet.Caption).c_str());
-        gtk_notebook_append_page(GTK_NOTEBOOK(notebook), page, tab);
-        widgets_[sheet.Id] = page;
-        captionWidgets_[sheet.Id] = tab;
-        NameForAccessibility(page, sheet.Name);
-    }
-    widgets_[control.Id] = notebook;
-    NameForAccessibility(notebook, control.Name);
-
-    preview_ = std::make_unique<TPreviewArea>();
-    previewFrame_ = gtk_frame_new(nullptr);
-    gtk_container_add(GTK_CONTAINER(previewFrame_), preview_->Widget());
-    gtk_widget_set_valign(previewFrame_, GTK_ALIGN_START);
-
-    GtkWidget* beside = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-    gtk_box_pack_start(GTK_BOX(beside), notebook, TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(beside), previewFrame_, FALSE, FALSE, 0);
-    return beside;
-}
-
-GtkWidget* TSettingsWindow::CreateXScreenSaverButton() {
-    xscreensaverButton_ = gtk_button_new_with_mnemonic("");
-    gtk_widget_set_halign(xscreensaverButton_, GTK_ALIGN_START);
-    gtk_widget_set_margin_top(xscreensaverButton_, 12);
-    g_signal_connect_swapped(xscreensaverButton_, "clicked", G_CALLBACK(+[](TSettingsWindow* self) {
-                                 self->Guarded([self] { self->AddToXScreenSaverClick(); });
-                             }),
-                             this);
-    NameForAccessibility(xscreensaverButton_, "AddToXScreenSaverButton");
-    return xscreensaverButton_;
 }
 
 void TSettingsWindow::ShowProgramTexts(int language) {
@@ -461,8 +141,8 @@ gboolean TSettingsWindow::OnKeyPress(GtkWidget*, GdkEventKey* event, TSettingsWi
 }
 
 // The close box closes like Annuller; not while a Test runs.
-gboolean TSettingsWindow::OnDelete(GtkWidget*, GdkEvent*, TSettingsWindow*) {
-    return TestRunning ? TRUE : FALSE;
+gboolean TSettingsWindow::OnDelete(GtkWidget*, GdkEvent*, TSettingsWindow* self) {
+    return self->dialog_.TestRunning() ? TRUE : FALSE;
 }
 
 void TSettingsWindow::OnDestroy(GtkWidget*, TSettingsWindow* self) {
@@ -635,23 +315,7 @@ void TSettingsWindow::WriteSettings() {
 // The hack runs full screen with the dialog's values from a file of its own; the
 // window takes no input until it ends.
 void TSettingsWindow::RunFullScreenTest() {
-    const char* path = std::getenv("PATH");
-    const auto hack = FindHack(OwnFolder(), path ? path : "", IsExecutableFile);
-    if (!hack) {
-        throw std::runtime_error(
-            FormatText(ProgramText(TProgramText::HackNotFound, ShownLanguage()), HackName));
-    }
-    IniFile text;
-    WriteSettingsInto(text, Settings);
-    const TestSettingsFile file(text.Bytes());
-    gtk_widget_set_sensitive(window_, FALSE);
-    try {
-        RunAndWait(TestCommand(*hack, HackSettingsPath), file.Fd());
-    } catch (...) {
-        gtk_widget_set_sensitive(window_, TRUE);
-        throw;
-    }
-    gtk_widget_set_sensitive(window_, TRUE);
+    RunTest(Settings, ShownLanguage(), window_);
 }
 
 std::optional<TColor> TSettingsWindow::ChooseColour(TColor presetRgb) {

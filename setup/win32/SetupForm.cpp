@@ -22,8 +22,6 @@ namespace {
 constexpr UINT MsgFirstActivation = WM_APP + 1;
 }  // namespace
 
-TSetupForm* SetupForm = nullptr;
-
 TSetupForm::TSetupForm(SetupFormHooks hooks) : hooks_(std::move(hooks)), dialog_(*this, *this) {
     INITCOMMONCONTROLSEX icc{
         sizeof icc, ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
@@ -265,10 +263,11 @@ std::int32_t TSetupForm::Position(TControlId control) {
 
 std::string TSetupForm::Text(TControlId control) {
     if (ControlOf(control).Kind == TControlKind::ComboBox) {
-        const LRESULT item = SendMessageW(windows_[control], CB_GETCURSEL, 0, 0);
-        if (item < 0) {
+        const LRESULT selected = SendMessageW(windows_[control], CB_GETCURSEL, 0, 0);
+        if (selected < 0) {
             return {};
         }
+        const auto item = static_cast<WPARAM>(selected);
         std::wstring text(
             static_cast<std::size_t>(SendMessageW(windows_[control], CB_GETLBTEXTLEN, item, 0)) + 1,
             L'\0');

@@ -109,7 +109,4 @@ class TSetupForm final : public TForm, private SetupView, private SetupServices 
     COLORREF customColours_[16] = {};
 };
 
-// The dialog while setup mode runs.
-extern TSetupForm* SetupForm;
-
 }  // namespace vg::win32

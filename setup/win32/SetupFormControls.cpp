@@ -121,7 +121,8 @@ void TSetupForm::ApplyDpi(int dpi, const RECT* suggested) {
                              0);
                 break;
             case TControlKind::TrackBar:
-                SendMessageW(window, TBM_SETTHUMBLENGTH, Scale(TrackBarThumbLength), 0);
+                SendMessageW(window, TBM_SETTHUMBLENGTH,
+                             static_cast<WPARAM>(Scale(TrackBarThumbLength)), 0);
                 break;
             default:
                 break;
@@ -185,7 +186,8 @@ void TSetupForm::CreateControl(const TControlSpec& control) {
             std::wstring text = caption;
             item.pszText = text.data();
             const int index = control.Id - Options1TabSheet;
-            SendMessageW(parent, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+            SendMessageW(parent, TCM_INSERTITEMW, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&item));
             SendMessageW(parent, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
             RECT page;
             GetClientRect(parent, &page);
@@ -258,7 +260,7 @@ void TSetupForm::CreateControl(const TControlSpec& control) {
                 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
             upDowns_[control.Id] = upDown;
             SendMessageW(upDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window), 0);
-            SendMessageW(upDown, UDM_SETRANGE32, control.Min, control.Max);
+            SendMessageW(upDown, UDM_SETRANGE32, static_cast<WPARAM>(control.Min), control.Max);
             SendMessageW(upDown, UDM_SETPOS32, 0, control.Value);
             SetWindowSubclass(window, &SpinEditProc, SpinEditSubclassId,
                               reinterpret_cast<DWORD_PTR>(this));
@@ -269,7 +271,8 @@ void TSetupForm::CreateControl(const TControlSpec& control) {
             SendMessageW(window, TBM_SETRANGEMAX, FALSE, control.Max);
             SendMessageW(window, TBM_SETTICFREQ, 1, 0);
             SendMessageW(window, TBM_SETPAGESIZE, 0, TrackBarPageSize);
-            SendMessageW(window, TBM_SETTHUMBLENGTH, Scale(TrackBarThumbLength), 0);
+            SendMessageW(window, TBM_SETTHUMBLENGTH,
+                             static_cast<WPARAM>(Scale(TrackBarThumbLength)), 0);
             SendMessageW(window, TBM_SETPOS, TRUE, control.Value);
             break;
         case TControlKind::ComboBox:
@@ -283,9 +286,10 @@ void TSetupForm::CreateControl(const TControlSpec& control) {
 }
 
 void TSetupForm::ShowPage(int page) {
-    SendMessageW(windows_[SetupPageControl], TCM_SETCURSEL, page, 0);
+    SendMessageW(windows_[SetupPageControl], TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
     for (int i = 0; i < 3; ++i) {
-        ShowWindow(windows_[Options1TabSheet + i], i == page ? SW_SHOW : SW_HIDE);
+        ShowWindow(windows_[static_cast<std::size_t>(Options1TabSheet + i)],
+                   i == page ? SW_SHOW : SW_HIDE);
     }
 }
 

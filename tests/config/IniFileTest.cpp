@@ -82,6 +82,26 @@ TEST(IniFileRead, CallerNamesAreTrimmed) {
     EXPECT_EQ(file.ReadString(" S ", " k\t", "d"), "v");
 }
 
+TEST(IniFileRead, KnowsWhichSectionsItHas) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool has;
+    };
+    const Case cases[] = {
+        {"named", "[S]\r\n", true},
+        {"another case, blanks around", "x=1\r\n  [ s ]\r\n", true},
+        {"empty file", "", false},
+        {"another section", "[T]\r\nS=1\r\n", false},
+        {"no closing bracket", "[S\r\n", false},
+        {"after a NUL byte", "\0\r\n[S]\r\n"s, true},
+        {"in UTF-16", "\xFF\xFE[\0S\0]\0\r\0\n\0"s, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IniFile(c.file).HasSection("S"), c.has) << c.what;
+    }
+}
+
 using Write = std::pair<std::string, std::string>;  // key, value; always in section S
 
 struct WriteCase {

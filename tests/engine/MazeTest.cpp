@@ -425,13 +425,13 @@ TEST_F(MazeTest, OutOfRangeValuesDrawThePictureOfTheNearestValueInRange) {
         {&TSettings::Krumning, 1000, 30},
     };
     const auto Picture = [](const TSettings& record) {
-        TMaze maze(record);
+        TMaze drawn(record);
         RasterCanvas canvas(250, 230);
-        maze.BeginImageSequence(DefaultSeed, 32);
+        drawn.BeginImageSequence(DefaultSeed, 32);
         for (int image = 0; image < 2; ++image) {
-            maze.BeginImage(canvas, 250, 230);
-            while (!maze.IsImageDone())
-                maze.StepImage(canvas);
+            drawn.BeginImage(canvas, 250, 230);
+            while (!drawn.IsImageDone())
+                drawn.StepImage(canvas);
         }
         return std::vector<std::uint8_t>(canvas.Data(), canvas.Data() + 250 * 230 * 3);
     };

@@ -15,8 +15,9 @@ namespace {
 
 #ifdef VG_RENDER_TOOL
 std::string PixelsOf(const RasterCanvas& canvas) {
-    return std::string(reinterpret_cast<const char*>(canvas.Data()),
-                       static_cast<std::size_t>(canvas.Width()) * canvas.Height() * 3);
+    return std::string(
+        reinterpret_cast<const char*>(canvas.Data()),
+        static_cast<std::size_t>(canvas.Width()) * static_cast<std::size_t>(canvas.Height()) * 3);
 }
 
 class StillClock final : public MonotonicClock {

@@ -34,8 +34,8 @@ TEST(ChangedParts, EveryChangedPixelIsInExactlyOnePartAndNoPartLeavesItsTiles) {
             parts.Add(TRect{x1, y1, x1 + w, y1 + h});
             for (int y = std::max(y1, 0); y < std::min(y1 + h, Height); ++y) {
                 for (int x = std::max(x1, 0); x < std::min(x1 + w, Width); ++x) {
-                    changed[y * Width + x] = true;
-                    tileChanged[(y / 32) * 5 + x / 32] = true;
+                    changed[static_cast<std::size_t>(y * Width + x)] = true;
+                    tileChanged[static_cast<std::size_t>((y / 32) * 5 + x / 32)] = true;
                 }
             }
         }
@@ -56,10 +56,10 @@ TEST(ChangedParts, EveryChangedPixelIsInExactlyOnePartAndNoPartLeavesItsTiles) {
                     holding += Inside(x, y, part);
                 }
                 ASSERT_LE(holding, 1) << "parts overlap at " << x << "," << y;
-                if (changed[y * Width + x]) {
+                if (changed[static_cast<std::size_t>(y * Width + x)]) {
                     ASSERT_EQ(holding, 1) << "pixel " << x << "," << y << " missed";
                 } else if (holding == 1 && !whole) {
-                    ASSERT_TRUE(tileChanged[(y / 32) * 5 + x / 32])
+                    ASSERT_TRUE(tileChanged[static_cast<std::size_t>((y / 32) * 5 + x / 32)])
                         << "a part reaches into a tile where nothing changed";
                 }
             }

@@ -25,8 +25,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string PixelsOf(const RasterCanvas& canvas) {
-    return std::string(reinterpret_cast<const char*>(canvas.Data()),
-                       static_cast<std::size_t>(canvas.Width()) * canvas.Height() * 3);
+    return std::string(
+        reinterpret_cast<const char*>(canvas.Data()),
+        static_cast<std::size_t>(canvas.Width()) * static_cast<std::size_t>(canvas.Height()) * 3);
 }
 
 // Mazes seeded with the given seeds, in the order of the areas.

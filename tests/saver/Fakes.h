@@ -19,17 +19,12 @@ class RecordingCanvas : public Canvas {
     explicit RecordingCanvas(std::vector<std::string>* log = nullptr, std::string name = "canvas")
         : log_(log), name_(std::move(name)) {}
 
-    void SetPenMode(TPenMode) override {}
-    void SetPenStyle(TPenStyle) override {}
-    void SetPenWidth(int) override {}
-    void SetPenColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
+    void DrawClosedCell(const TRect&, int, TColor, TColor) override {}
+    void DrawOpenedWall(const TRect&, TLineRun, TColor) override {}
+    void DrawInterior(const TRect&, TColor) override {}
     void SetBrushColor(TColor colour) override { brush = colour; }
-    void Rectangle(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
     void SetPixel(int x, int y, TColor colour) override { pixels[{x, y}] = colour; }
-    TColor GetPixel(int x, int y) override {
+    TColor GetPixel(int x, int y) const {
         const auto it = pixels.find({x, y});
         return it == pixels.end() ? brush : it->second;
     }

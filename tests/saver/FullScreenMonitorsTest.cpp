@@ -40,7 +40,6 @@ class BandEngine : public ImageEngine {
         if (step_ >= steps_) {
             return;
         }
-        canvas.SetBrushStyle(TBrushStyle::bsSolid);
         canvas.SetBrushColor(colour_);
         canvas.FillRect(TRect{0, height_ * step_ / steps_, width_, height_ * (step_ + 1) / steps_});
         ++step_;
@@ -128,18 +127,17 @@ class RasterWindow : public FullScreenPlatform {
 };
 
 const MonitorInfo kPrimary{{0, 0, 1024, 768}, true};
+// Started as a test run: the settings in memory, no file.
+constexpr FullScreenStart kInMemory{rmSaver, true};
 const MonitorInfo kLeft{{-800, 0, 0, 600}, false};
 const MonitorInfo kAbove{{0, -600, 800, 0}, false};
 
 class FullScreenMonitorsTest : public ::testing::Test {
   protected:
     FullScreenMonitorsTest() {
-        RunMode = rmSaver;
-        TestRunning = true;  // the settings in memory, no file
         settings.Baggrundsfarve = kBackground;
         settings.PauseSek = 0;
     }
-    ~FullScreenMonitorsTest() override { TestRunning = false; }
 
     void Start(std::vector<MonitorInfo> monitors, std::int32_t skaerme) {
         platform.monitors = std::move(monitors);
@@ -157,7 +155,7 @@ class FullScreenMonitorsTest : public ::testing::Test {
     BandSource source;
     TSettings settings;
     FullScreenUnitState unit;
-    FullScreenController form{platform, source, settings, unit};
+    FullScreenController form{platform, source, settings, unit, kInMemory};
 };
 
 struct ModeCase {
@@ -209,7 +207,7 @@ TEST_F(FullScreenMonitorsTest, EveryMonitorShowsWhatItsModeAsks) {
         SCOPED_TRACE(c.name);
         RasterWindow w;
         BandSource s;
-        FullScreenController f(w, s, settings, unit);
+        FullScreenController f(w, s, settings, unit, kInMemory);
         w.monitors = c.monitors;
         settings.Skaerme = c.skaerme;
         f.FormCreate();
@@ -246,7 +244,8 @@ TEST_F(FullScreenMonitorsTest, RepaintRestoresEveryPixelDrawn) {
     const RasterCanvas& after = *platform.window;
     ASSERT_EQ(after.Width(), before.Width());
     ASSERT_EQ(after.Height(), before.Height());
-    const std::size_t bytes = static_cast<std::size_t>(after.Width()) * after.Height() * 3;
+    const std::size_t bytes =
+        static_cast<std::size_t>(after.Width()) * static_cast<std::size_t>(after.Height()) * 3;
     EXPECT_EQ(std::vector<std::uint8_t>(after.Data(), after.Data() + bytes),
               std::vector<std::uint8_t>(before.Data(), before.Data() + bytes));
 }
@@ -312,7 +311,8 @@ TEST_F(FullScreenMonitorsTest, DisplayChangeBeforeTheStartOrAfterTheCloseDoesNot
 using RealMazes = EngineMazes;
 
 std::vector<std::uint8_t> Bytes(const RasterCanvas& c) {
-    return {c.Data(), c.Data() + static_cast<std::size_t>(c.Width()) * c.Height() * 3};
+    return {c.Data(), c.Data() + static_cast<std::size_t>(c.Width()) *
+                                     static_cast<std::size_t>(c.Height()) * 3};
 }
 
 // A single maze as it was always drawn: straight onto a cleared screen, seeded from the clock
@@ -363,7 +363,7 @@ TEST_F(FullScreenRealMazeTest, OneMonitorDrawsExactlyTheSingleMaze) {
     for (std::int32_t skaerme : {0, 1, 2}) {
         RasterWindow w;
         RealMazes mazes(settings);
-        FullScreenController f(w, mazes, settings, unit);
+        FullScreenController f(w, mazes, settings, unit, kInMemory);
         w.monitors = {kPrimary};
         settings.Skaerme = skaerme;
         f.FormCreate();
@@ -378,7 +378,7 @@ TEST_F(FullScreenRealMazeTest, OneMonitorDrawsExactlyTheSingleMaze) {
 TEST_F(FullScreenRealMazeTest, FirstMazeKeepsTheSeedTheOthersDiffer) {
     const RasterCanvas single = SingleMaze(settings, 800, 600);
     RealMazes mazes(settings);
-    FullScreenController f(platform, mazes, settings, unit);
+    FullScreenController f(platform, mazes, settings, unit, kInMemory);
     platform.monitors = {{{0, 0, 800, 600}, true}, {{800, 0, 1600, 600}, false}};
     f.FormCreate();
     f.FormActivate();

@@ -163,14 +163,7 @@ class FullScreenTest : public ::testing::Test {
         : platform(log),
           engine(&log),
           source(&log, {&engine}),
-          form(platform, source, settings, unit) {
-        RunMode = rmSaver;
-        TestRunning = false;
-    }
-    ~FullScreenTest() override {
-        RunMode = rmSaver;
-        TestRunning = false;
-    }
+          form(platform, source, settings, unit) {}
     // Started and past the first image's BeginImage, with the log cleared.
     void StartFirstImage() {
         form.FormCreate();
@@ -212,10 +205,11 @@ TEST_F(FullScreenTest, CreationAndFirstActivationInOrder) {
 }
 
 TEST_F(FullScreenTest, TestRunUsesSettingsInMemory) {
-    TestRunning = true;
-    form.FormCreate();
-    form.FormActivate();
+    FullScreenController test(platform, source, settings, unit, FullScreenStart{rmSetup, true});
+    test.FormCreate();
+    test.FormActivate();
     EXPECT_THAT(log, ::testing::Not(::testing::Contains("read settings")));
+    EXPECT_THAT(log, ::testing::Contains("BeginImageSequence")) << "and draws";
 }
 
 TEST_F(FullScreenTest, BadColourInTheFileSkipsTheRestOfTheFirstActivation) {
@@ -468,13 +462,11 @@ TEST_F(FullScreenTest, CloseRequestsByMode) {
         {rmSetup, false, 1, false, 1, 0}, {rmPreview, false, 1, false, 1, 0},
     };
     for (const Case& c : cases) {
-        RunMode = c.mode;
-        TestRunning = c.testRunning;
         FakeWindow w(log);
         w.passwords.usePassword = c.usePassword;
         w.passwords.answer = c.answer;
         FullScreenUnitState u;
-        FullScreenController f(w, source, settings, u);
+        FullScreenController f(w, source, settings, u, FullScreenStart{c.mode, c.testRunning});
         f.AttemptClose();
         EXPECT_EQ(w.closes, c.closes) << int(c.mode) << " " << c.testRunning;
         EXPECT_EQ(w.passwords.asked, c.asked) << int(c.mode) << " " << c.testRunning;

@@ -216,6 +216,17 @@ TEST_F(PreviewTest, UsesItsOwnCellSizesInMemory) {
     EXPECT_FALSE(host.backdrop.texts.empty()) << "the credit is on the backdrop";
 }
 
+TEST_F(PreviewTest, WithoutFixedCellsTheSettingsSizesStay) {
+    settings.FeltSizeVandret = 40;
+    settings.FeltSizeLodret = 50;
+    settings.VaegTykkelse = 9;
+    PreviewController own(host, engine, settings, std::nullopt);
+    ASSERT_TRUE(own.InitPreview());
+    EXPECT_EQ(settings.FeltSizeVandret, 40);
+    EXPECT_EQ(settings.FeltSizeLodret, 50);
+    EXPECT_EQ(settings.VaegTykkelse, 9);
+}
+
 TEST_F(PreviewTest, OneStepPerTickAndAThreeSecondPause) {
     settings.Hastighed = 6;  // plays no part here
     engine.stepsPerImage = 3;

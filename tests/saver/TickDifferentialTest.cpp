@@ -37,17 +37,11 @@ std::string Box(const TRect& r) {
 class LoggingCanvas : public Canvas {
   public:
     LoggingCanvas(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
-    void SetPenMode(TPenMode) override {}
-    void SetPenStyle(TPenStyle) override {}
-    void SetPenWidth(int) override {}
-    void SetPenColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
+    void DrawClosedCell(const TRect&, int, TColor, TColor) override {}
+    void DrawOpenedWall(const TRect&, TLineRun, TColor) override {}
+    void DrawInterior(const TRect&, TColor) override {}
     void SetBrushColor(TColor colour) override { brush_ = colour; }
-    void Rectangle(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
     void SetPixel(int, int, TColor) override {}
-    TColor GetPixel(int, int) override { return 0; }
     void FillRect(const TRect& r) override {
         log_.push_back(name_ + " fill " + Box(r) + " " + std::to_string(brush_));
     }
@@ -117,7 +111,8 @@ class SteppingClock {
   public:
     explicit SteppingClock(std::uint32_t seed) : random_(seed) {}
     TDateTime Read() {
-        const double seconds = random_() % 4 == 0 ? 0.0 : (random_() % 1000) / 10000.0;
+        const double seconds =
+            random_() % 4 == 0 ? 0.0 : static_cast<double>(random_() % 1000) / 10000.0;
         now_ += seconds / 86400.0;
         return now_;
     }
@@ -265,12 +260,6 @@ class FrozenFullScreen {
     }
 
   private:
-    static std::int32_t WidthOf(const TRect& r) { return r.Right - r.Left; }
-    static std::int32_t HeightOf(const TRect& r) { return r.Bottom - r.Top; }
-    static TRect Moved(const TRect& r, std::int32_t dx, std::int32_t dy) {
-        return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-    }
-
     bool AllImagesDone() {
         for (Maze& maze : mazes_) {
             if (!maze.Engine->IsImageDone()) {
@@ -426,8 +415,6 @@ const std::vector<MonitorInfo> MonitorSets[] = {
 };
 
 TEST(TickDifferential, FullScreenTicksMakeTheCallsTheFrozenTickMade) {
-    RunMode = rmSaver;
-    TestRunning = false;
     std::mt19937 scenarios(20240229);
     for (int scenario = 0; scenario < 200; ++scenario) {
         const std::uint32_t seed = static_cast<std::uint32_t>(scenarios());

@@ -65,19 +65,18 @@ TEST(GridLayoutOf, EveryControlOfTheTableHasOnePlace) {
 }
 
 TEST(GridLayoutOf, NoTwoControlsShareACell) {
-    for (TControlId container = TheForm;; container = static_cast<TControlId>(container + 1)) {
-        if (container == ControlCount) {
-            break;
-        }
+    // The form first, then every control of the table.
+    std::vector<TControlId> containers{TheForm};
+    for (int id = 0; id < ControlCount; ++id) {
+        containers.push_back(static_cast<TControlId>(id));
+    }
+    for (const TControlId container : containers) {
         std::map<std::pair<int, int>, TControlId> cells;
         for (const TGridPlace& p : GridLayoutOf(container).Places) {
             for (int column = p.Column; column < p.Column + p.ColumnSpan; ++column) {
                 EXPECT_TRUE(cells.emplace(std::pair{column, p.Row}, p.Id).second)
                     << ControlOf(p.Id).Name;
             }
-        }
-        if (container == TheForm) {
-            container = static_cast<TControlId>(-1);  // then the table from the start
         }
     }
 }

@@ -44,8 +44,9 @@ RasterCanvas SaverPicture(const TSettings& s, std::uint32_t seed, int steps) {
 
 bool SamePixels(const RasterCanvas& a, const RasterCanvas& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::memcmp(a.Data(), b.Data(), static_cast<std::size_t>(a.Width()) * a.Height() * 3) ==
-               0;
+           std::memcmp(
+               a.Data(), b.Data(),
+               static_cast<std::size_t>(a.Width()) * static_cast<std::size_t>(a.Height()) * 3) == 0;
 }
 
 // A clock the test sets, in milliseconds.

@@ -176,10 +176,10 @@ TEST(ControlTable, MazeColourButtonsAreToldApartByTag) {
 
 TEST(CaptionTable, DanishHalfIsTheDesignedCaptions) {
     std::set<TControlId> seen;
-    for (int i = 0; i < CaptionCount; ++i) {
+    for (std::size_t i = 0; i < CaptionControls.size(); ++i) {
         const TControlId control = CaptionControls[i];
         EXPECT_TRUE(seen.insert(control).second) << "control twice: " << ControlOf(control).Name;
-        EXPECT_EQ(CaptionTable[CaptionCount + i], ControlOf(control).Caption)
+        EXPECT_EQ(CaptionTable[CaptionControls.size() + i], ControlOf(control).Caption)
             << ControlOf(control).Name;
         EXPECT_FALSE(CaptionTable[i].empty());
     }
@@ -211,7 +211,7 @@ TEST(CaptionTable, SpotChecksOfBothLanguages) {
         {83, "Sk\xC3\xA6rme:"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CaptionTable[c.entry], c.text) << c.entry;
+        EXPECT_EQ(CaptionTable[static_cast<std::size_t>(c.entry)], c.text) << c.entry;
     }
 }
 

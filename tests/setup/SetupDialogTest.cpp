@@ -17,6 +17,11 @@ namespace {
 
 constexpr TColor DesktopRgb = 0x00A56E3A;  // what the fake system reports for the desktop
 
+// Caption i of the caption table in a language (0 English, 1 Danish).
+std::string_view CaptionIn(int language, std::size_t i) {
+    return CaptionTable[static_cast<std::size_t>(CaptionCount * language) + i];
+}
+
 // Controls as a view holds them, starting from the designed captions and values.
 class FakeView : public SetupView {
   public:
@@ -56,7 +61,7 @@ class FakeView : public SetupView {
     std::string Text(TControlId control) override {
         if (control == SprogComboBox) {
             const int item = state[control].value;
-            return item < 0 ? "" : std::string(LanguageItems[item]);
+            return item < 0 ? "" : std::string(LanguageItems[static_cast<std::size_t>(item)]);
         }
         return state[control].text;
     }
@@ -123,7 +128,7 @@ class FakeServices : public SetupServices {
     }
     void RunFullScreenTest() override {
         log.push_back("test");
-        testSawRunning = TestRunning;
+        testSawRunning = dialog != nullptr && dialog->TestRunning();
         testSawFilter = filterInstalled;
         testSawSettings = settings_;
         if (onTest) {
@@ -151,6 +156,7 @@ class FakeServices : public SetupServices {
     std::vector<TSettings> written;
     bool filterInstalled = false;
     bool testSawRunning = false;
+    const TSetupDialog* dialog = nullptr;  // the dialog these services serve
     bool testSawFilter = true;
     TSettings testSawSettings;
     std::deque<std::optional<TColor>> answers;
@@ -232,7 +238,7 @@ class SetupDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ParentWindow = 0;
-        TestRunning = false;
+        services.dialog = &dialog;
         dialog.FormCreate();
     }
     void TearDown() override { ParentWindow = 0; }
@@ -243,8 +249,8 @@ class SetupDialogTest : public ::testing::Test {
     }
 
     void ExpectCaptions(int language) {
-        for (int i = 0; i < CaptionCount; ++i) {
-            EXPECT_EQ(view.Caption(CaptionControls[i]), CaptionTable[CaptionCount * language + i])
+        for (std::size_t i = 0; i < CaptionControls.size(); ++i) {
+            EXPECT_EQ(view.Caption(CaptionControls[i]), CaptionIn(language, i))
                 << ControlOf(CaptionControls[i]).Name;
         }
     }
@@ -410,8 +416,8 @@ TEST_F(SetupDialogTest, LanguageFromSprog) {
         f.onRead = [&c](TSettings& t) { t.Sprog = c.sprog; };
         d.FormActivate();
         EXPECT_EQ(v.Value(SprogComboBox), c.item);
-        for (int i = 0; i < CaptionCount; ++i) {
-            EXPECT_EQ(v.Caption(CaptionControls[i]), CaptionTable[CaptionCount * c.language + i]);
+        for (std::size_t i = 0; i < CaptionControls.size(); ++i) {
+            EXPECT_EQ(v.Caption(CaptionControls[i]), CaptionIn(c.language, i));
         }
         d.OKButtonClick();
         ASSERT_EQ(f.written.size(), 1u);
@@ -594,12 +600,12 @@ TEST_F(SetupDialogTest, TestRunsWithTheDialogsValuesAndWritesNothing) {
     EXPECT_FALSE(services.testSawFilter) << "the dialog's filter is off during a test";
     EXPECT_EQ(services.testSawSettings.PauseSek, 3);
     EXPECT_EQ(services.testSawSettings.Hastighed, 4);
-    EXPECT_FALSE(TestRunning);
+    EXPECT_FALSE(dialog.TestRunning());
     EXPECT_TRUE(services.filterInstalled);
     EXPECT_EQ(view.focused, 1);
     EXPECT_TRUE(services.written.empty());
     EXPECT_EQ(view.closed, 0);
-    for (int i = 0; i < ControlCount; ++i) {
+    for (std::size_t i = 0; i < view.state.size(); ++i) {
         EXPECT_EQ(view.state[i].value, before[i].value) << ControlOf(TControlId(i)).Name;
         EXPECT_EQ(view.state[i].text, before[i].text) << ControlOf(TControlId(i)).Name;
     }
@@ -616,7 +622,7 @@ TEST_F(SetupDialogTest, TestClickedDuringATestRunsNothingMore) {
     };
     dialog.TestButtonClick();
     EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(TestRunning);
+    EXPECT_FALSE(dialog.TestRunning());
     EXPECT_TRUE(services.filterInstalled);
 }
 
@@ -624,7 +630,7 @@ TEST_F(SetupDialogTest, ATestThatFailsStillRestoresTheDialog) {
     ActivateWith(TSettings{});
     services.onTest = [] { throw std::runtime_error("boom"); };
     EXPECT_THROW(dialog.TestButtonClick(), std::runtime_error);
-    EXPECT_FALSE(TestRunning);
+    EXPECT_FALSE(dialog.TestRunning());
     EXPECT_TRUE(services.filterInstalled);
 }
 

@@ -147,6 +147,23 @@ for entry in "${cases[@]}"; do
     end_status
 done
 
+# The windows that compositors without the layer shell get, one full screen on each
+# output; the compositor closing one (swaymsg kill) ends the run cleanly.
+echo "-- windows full screen on each output, one closed by the compositor" >&2
+as_user "$work/vindelgang" --fullscreen --wayland-windows --seed 21 --steps 400 \
+    >"$work/hack.log" 2>&1 &
+hack_pid=$!
+for _ in $(seq 600); do
+    shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && break
+    sleep 0.1
+done
+shows HEADLESS-1 "$work/one.ppm" || fail "the windows do not show the first output's maze"
+shows HEADLESS-2 "$work/two.ppm" || fail "the windows do not show the second output's maze"
+if [ -n "$shots" ]; then as_user grim - >"$shots/sway-windows.png"; fi
+as_user swaymsg '[app_id="vindelgang"] kill' >/dev/null
+wait_for "closing a window did not end the run" ended
+end_status
+
 echo "-- an output added while it runs" >&2
 start_hack
 as_user swaymsg create_output >/dev/null
@@ -159,5 +176,23 @@ shows HEADLESS-3 "$work/three.ppm" || fail "the added output does not show a maz
 shows HEADLESS-1 "$work/one.ppm" || fail "the first output does not show its maze again"
 ended && fail "the hack ended when an output came"
 kill "$hack_pid"
+wait "$hack_pid" 2>/dev/null || true
 hack_pid=
-echo "sway: both outputs natively covered with the render tool's mazes, every input ended it" >&2
+
+# --idle: the compositor's idle notification starts the saver; a key ends the saver, not
+# the runner; the next idle time starts it again. The idle time must be longer than the
+# test takes to see the bar again.
+echo "-- started by idle time, twice" >&2
+as_user "$work/vindelgang" --idle --idle-after 4 --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
+hack_pid=$!
+for round in 1 2; do
+    wait_for "round $round: idle time did not start the saver" shows HEADLESS-3 "$work/three.ppm"
+    for _ in $(seq 60); do as_user wtype -s 500 x; bar_shows && break; sleep 0.5; done
+    wait_for "round $round: a key did not end the saver" bar_shows
+    ended && fail "round $round: the idle runner ended with the saver"
+done
+kill "$hack_pid"
+wait "$hack_pid" 2>/dev/null || true
+hack_pid=
+echo "sway: both outputs natively covered with the render tool's mazes, every input ended it;" \
+    "idle time started it" >&2

@@ -8,7 +8,7 @@ const path = require("path");
 
 const root = path.resolve(__dirname, "../..");
 const renderTool = process.env.VG_RENDER || path.join(root, "build/linux/tools/vindelgang-render");
-const site = path.join(root, "build/web/site");
+const site = process.env.VG_WEB_SITE || path.join(root, "build/web/site");
 
 function settingsFile(keys) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "vg-web-"));

@@ -173,7 +173,8 @@ test("the keyboard works the controls: arrows, space and accelerators", async ({
 });
 
 test("the page's files are at most 250 KB compressed with gzip", () => {
-  const files = ["index.html", "vindelgang.css", "vindelgang-page.js", "vindelgang.js", "vindelgang.wasm"];
+  const files = ["index.html", "vindelgang.css", "vindelgang-page.js", "vindelgang.js", "vindelgang.wasm",
+                 "manifest.webmanifest", "service-worker.js", "vindelgang.svg"];
   const total = files.reduce((sum, name) =>
     sum + zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length, 0);
   expect(total).toBeLessThanOrEqual(250 * 1024);

@@ -5,6 +5,8 @@ const path = require("path");
 const { defineConfig } = require("@playwright/test");
 
 const root = path.resolve(__dirname, "../..");
+// VG_WEB_SITE: another built site to test (an older build, to see a new test fail there).
+const site = process.env.VG_WEB_SITE || path.join(root, "build/web/site");
 const port = Number(process.env.VG_WEB_TEST_PORT || 8651);
 
 module.exports = defineConfig({
@@ -28,7 +30,7 @@ module.exports = defineConfig({
     },
   },
   webServer: {
-    command: `node ${JSON.stringify(path.join(root, "web/serve.js"))} ${JSON.stringify(path.join(root, "build/web/site"))} ${port}`,
+    command: `node ${JSON.stringify(path.join(root, "web/serve.js"))} ${JSON.stringify(site)} ${port}`,
     url: `http://localhost:${port}/`,
     reuseExistingServer: false,
     stdout: "ignore",

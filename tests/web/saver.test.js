@@ -111,3 +111,78 @@ test("leaving full screen by the browser's own means ends the saver", async ({ p
   await page.evaluate(() => document.exitFullscreen());
   await expectEnded(page);
 });
+
+// Each way to start a run, from the control that has the focus before it.
+const focusedStarts = [
+  { name: "the start button", control: "#start-button", press: "Enter", back: "#start-button" },
+  { name: "the S key", control: "#save-button", press: "s", back: "#save-button" },
+  { name: "Test", control: "#vg-TestButton", press: "Enter", back: "#vg-TestButton" },
+  { name: "Alt+T", control: "#vg-SolveCheckBox", press: "Alt+t", back: "#vg-TestButton" },
+];
+
+for (const c of focusedStarts) {
+  test(`after a run started by ${c.name} the focus is back on the control that started it`, async ({ page }) => {
+    await openPage(page);
+    await page.locator(c.control).focus();
+    await page.keyboard.press(c.press);
+    await expectRunning(page);
+    await page.keyboard.press("x");
+    await expectEnded(page);
+    await expect(page.locator(c.back)).toBeFocused();
+  });
+}
+
+// Touches as the browser gets them from a touch screen, one gesture on one session.
+async function touches(page, steps) {
+  const cdp = await page.context().newCDPSession(page);
+  for (const [type, points] of steps) {
+    await cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y]) => ({ x, y })) });
+  }
+  await cdp.detach();
+}
+
+const gestures = {
+  tap: (page) => page.touchscreen.tap(300, 300),
+  swipe: (page) => {
+    const moves = [];
+    for (let x = 120; x <= 300; x += 20) moves.push(["touchMove", [[x, 300]]]);
+    return touches(page, [["touchStart", [[100, 300]]], ...moves, ["touchEnd", []]]);
+  },
+  "two-finger touch": (page) => touches(page, [["touchStart", [[200, 300], [400, 300]]], ["touchEnd", []]]),
+};
+
+test.describe("on a touch screen", () => {
+  // A phone, as the visitors meet the page on one.
+  test.use({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  for (const [name, gesture] of Object.entries(gestures)) {
+    test(`a ${name} ends the saver`, async ({ page }) => {
+      await openPage(page);
+      await starts.button(page);
+      await expectRunning(page);
+      await gesture(page);
+      await expectEnded(page);
+    });
+  }
+});
+
+test("the preview holds still while the saver runs, and goes on after it", async ({ page }) => {
+  // Cells of one pixel, so the preview's maze is far from done while the test looks.
+  await page.addInitScript(() => localStorage.setItem("Vindelgang.ini",
+    "[Vindelgang]\r\nFeltSizeVandret=1\r\nFeltSizeLodret=1\r\nVaegTykkelse=1\r\n"));
+  await openPage(page);
+  const frames = () => page.evaluate(() => Number(document.getElementById("preview").dataset.frames || 0));
+  await expect.poll(frames).toBeGreaterThan(1);
+  await starts.button(page);
+  await expectRunning(page);
+  const before = await frames();
+  // Twenty animation frames of the saver's, and not one more picture in the preview.
+  await page.evaluate(() => new Promise((done) => {
+    let left = 20;
+    const next = () => (--left > 0 ? requestAnimationFrame(next) : done());
+    requestAnimationFrame(next);
+  }));
+  expect(await frames()).toBe(before);
+  await page.keyboard.press("x");
+  await expectEnded(page);
+  await expect.poll(frames).toBeGreaterThan(before);
+});

@@ -243,3 +243,160 @@ test("Test runs with the dialog's values, the start button with the stored ones"
     .toBeGreaterThan(0);
   expect(await backgroundShare(page, [0, 0, 0])).toBeGreaterThan(0.5);
 });
+
+async function openBytes(page, name, buffer) {
+  await page.locator("#open-file").setInputFiles({ name, mimeType: "application/octet-stream", buffer });
+}
+
+async function closeMessage(page) {
+  await page.locator("#message-ok").click();
+  await expect(page.locator("#message")).toBeHidden();
+}
+
+// Bytes of no settings file: a picture, noise, and settings in UTF-16, which the desktop's
+// reader, reading bytes, does not see either.
+function noise(length) {
+  const bytes = Buffer.alloc(length);
+  let state = 12345;
+  for (let i = 0; i < length; ++i) {
+    state = (state * 1103515245 + 12345) >>> 0;
+    bytes[i] = state >>> 24;
+  }
+  return bytes;
+}
+const notSettings = [
+  { name: "maze.png", buffer: Buffer.concat([Buffer.from("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "latin1"), noise(200)]) },
+  { name: "noise.ini", buffer: noise(4096) },
+  { name: "utf16.ini", buffer: Buffer.from("\ufeff[Vindelgang]\r\nFeltSizeVandret=4\r\n", "utf16le") },
+];
+
+for (const file of notSettings) {
+  test(`Open of a file with no settings (${file.name}) says so and changes nothing`, async ({ page }) => {
+    await openPage(page);
+    await control(page, "VandretFeltSizeSpinEdit").fill("7");
+    await openBytes(page, file.name, file.buffer);
+    await expect(page.locator("#message-text")).toHaveText(
+      `${file.name} holds no Vindelgang settings. Nothing is changed.`);
+    await closeMessage(page);
+    await expect(control(page, "VandretFeltSizeSpinEdit")).toHaveValue("7");
+    await expect(page.locator("#status")).toHaveText("");
+  });
+}
+
+test("Open reads past a NUL byte as the desktop does, and OK keeps it", async ({ page }) => {
+  await openPage(page);
+  await openFile(page, "[Vindelgang]\r\nPauseSek=20\r\n\0odd line\r\nFeltSizeVandret=4\r\n");
+  await expect(page.locator("#status")).toHaveText("Read Vindelgang.ini. Ok keeps these settings.");
+  await expect(control(page, "BilledePauseSekSpinEdit")).toHaveValue("20");
+  await expect(control(page, "VandretFeltSizeSpinEdit")).toHaveValue("4");
+  await control(page, "OKButton").click();
+  await expect(page.locator("#status")).toHaveText("The settings are saved in this browser.");
+  const stored = await page.evaluate(() => localStorage.getItem("Vindelgang.ini"));
+  expect(stored).toContain("\r\n\0odd line\r\nFeltSizeVandret=4\r\n");
+  expect(await saveText(page)).toContain("\r\n\0odd line\r\n");
+});
+
+test("Open refuses a file larger than the desktop reads, with the desktop's reason", async ({ page }) => {
+  await openPage(page);
+  const limit = 1024 * 1024;
+  const section = "[Vindelgang]\r\nFeltSizeVandret=4\r\n";
+  const file = (size) => Buffer.concat([Buffer.from(section, "latin1"), Buffer.alloc(size - section.length, 0x20)]);
+  await openBytes(page, "big.ini", file(limit + 1));
+  await expect(page.locator("#message-text")).toHaveText("Unable to read big.ini (is larger than 1 MiB). Nothing is changed.");
+  await closeMessage(page);
+  await expect(control(page, "VandretFeltSizeSpinEdit")).toHaveValue("15");
+  await openBytes(page, "edge.ini", file(limit));
+  await expect(page.locator("#status")).toHaveText("Read edge.ini. Ok keeps these settings.");
+  await expect(control(page, "VandretFeltSizeSpinEdit")).toHaveValue("4");
+});
+
+test("a full storage is told as such when OK cannot keep the settings", async ({ page }) => {
+  await page.addInitScript(() => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    };
+  });
+  await openPage(page);
+  await control(page, "VaegTykkelseSpinEdit").fill("5");
+  await control(page, "OKButton").click();
+  await expect(page.locator("#message-text")).toHaveText(
+    "Unable to write to Vindelgang.ini. This browser's storage for the page is full, so the settings are not kept.");
+  await closeMessage(page);
+  await expect(page.locator("#status")).toHaveText("This browser's storage for the page is full, so the settings are not kept.");
+  await expect(control(page, "VaegTykkelseSpinEdit")).toHaveValue("5");
+});
+
+test("Copy link says copied only when the browser took it, else shows it to copy", async ({ browser }) => {
+  const withClipboard = await browser.newContext({ permissions: ["clipboard-read", "clipboard-write"] });
+  const page = await withClipboard.newPage();
+  await openPage(page);
+  await page.locator("#link-button").click();
+  await expect(page.locator("#status")).toContainText("Link copied:");
+  const link = await page.locator("#status a").getAttribute("href");
+  expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(link);
+  await withClipboard.close();
+
+  // A page on plain http from another host has no clipboard at all.
+  const without = await browser.newContext();
+  const other = await without.newPage();
+  await other.addInitScript(() => Object.defineProperty(Navigator.prototype, "clipboard", { get: () => undefined }));
+  await openPage(other);
+  await other.locator("#link-button").click();
+  await expect(other.locator("#status")).toContainText("This browser cannot copy the link; copy it from here:");
+  await expect(other.locator("#status")).not.toContainText("copied");
+  await expect(other.locator("#status a")).toHaveAttribute("href", /#seed=\d+/);
+  await without.close();
+});
+
+// What a numeric field makes of what is typed: only whole numbers go in, as on the desktop.
+const typed = [
+  { keys: "2.5", shown: "25" },
+  { keys: "1e2", shown: "12" },
+  { keys: "-4", shown: "1", after: "Tab" },
+  { keys: "500", shown: "100", after: "Tab" },
+];
+
+test("a numeric field refuses what is not a whole number in its range", async ({ page }) => {
+  await openPage(page);
+  const field = control(page, "VandretFeltSizeSpinEdit");
+  for (const c of typed) {
+    await field.focus();
+    await page.keyboard.press("ControlOrMeta+a");
+    await page.keyboard.press("Delete");
+    await page.keyboard.type(c.keys);
+    if (c.after) await page.keyboard.press(c.after);
+    await expect(field, c.keys).toHaveValue(c.shown);
+  }
+  await field.focus();
+  await page.keyboard.press("ControlOrMeta+a");
+  await page.keyboard.type("2.5");
+  await control(page, "OKButton").click();
+  expect(await page.evaluate(() => localStorage.getItem("Vindelgang.ini"))).toContain("\r\nFeltSizeVandret=25\r\n");
+});
+
+test("Start with fields not saved says the saver ran with the stored settings", async ({ page }) => {
+  await openPage(page);
+  await page.locator("#start-button").click();
+  await expect(page.locator("#stage[data-mode=saver]")).toBeVisible();
+  await page.keyboard.press("x");
+  await expect(page.locator("#stage")).toBeHidden();
+  await expect(page.locator("#status")).toHaveText("");
+  await control(page, "VaegTykkelseSpinEdit").fill("5");
+  await page.locator("#start-button").click();
+  await expect(page.locator("#stage[data-mode=saver]")).toBeVisible();
+  await page.keyboard.press("x");
+  await expect(page.locator("#stage")).toBeHidden();
+  await expect(page.locator("#status")).toHaveText(
+    "The screen saver ran with the stored settings; the changed fields are not saved (Ok saves them).");
+});
+
+test("the status line follows a change of language", async ({ page }) => {
+  await openPage(page);
+  await control(page, "OKButton").click();
+  await expect(page.locator("#status")).toHaveText("The settings are saved in this browser.");
+  await showTab(page, "AboutTabSheet");
+  await control(page, "SprogComboBox").selectOption("Dansk");
+  await expect(page.locator("#status")).toHaveText("Indstillingerne er gemt i denne browser.");
+  await control(page, "SprogComboBox").selectOption("English");
+  await expect(page.locator("#status")).toHaveText("The settings are saved in this browser.");
+});

@@ -1,6 +1,7 @@
-// The changed-area canvas over the GDI canvas: random calls of every kind, with pens of one
-// and more pixels and text in real fonts, drawn on a DIB section; no pixel a call changes
-// lies outside the box it records (the native test does the same over the raster canvas).
+// The changed-area canvas over the GDI canvas: random calls of every kind, the engine's
+// drawings as their GDI calls and text in real fonts, drawn on a DIB section; no pixel a
+// call changes lies outside the box it records (the native test does the same over the
+// raster canvas).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -43,7 +44,8 @@ class DibSurface {
     std::vector<std::uint32_t> Pixels() const {
         GdiFlush();
         const auto* p = static_cast<const std::uint32_t*>(bits_);
-        return std::vector<std::uint32_t>(p, p + static_cast<std::size_t>(width_) * height_);
+        return std::vector<std::uint32_t>(
+            p, p + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     }
 
   private:
@@ -74,7 +76,7 @@ TEST(ChangedAreaCanvasOnGdi, NoPixelOfACallLiesOutsideTheBox) {
         const std::vector<std::uint32_t> after = surface.Pixels();
         for (int y = 0; y < Height; ++y) {
             for (int x = 0; x < Width; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * Width + x;
+                const std::size_t i = static_cast<std::size_t>(y * Width + x);
                 if ((before[i] & 0xFFFFFF) != (after[i] & 0xFFFFFF)) {
                     ASSERT_TRUE(x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom)
                         << "round " << round << ", " << call << ": pixel " << x << "," << y

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, SetupOwnerTest,
                                          OwnerCase{"TopLevelWindow", L"/c:%p", false},
                                          OwnerCase{"ColonNoWindowWins", L"/c:99 %c", false},
                                          OwnerCase{"ColonZero", L"/c:0 %c", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Password-change mode (/a): the program calls PwdChangePasswordA of MPR.DLL in the system
 // directory with the window from the second parameter, and shows no window of its own. Only when
@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordChangeCase{"WindowNumber", L"/a 0", false, nullptr},
                     PasswordChangeCase{"SlashAWithoutMpr", L"/a", true, L""},
                     PasswordChangeCase{"ColonNumberWithoutMpr", L"/a:1234", true, L""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The system lists the screen saver under string resource 1 of its file.
 TEST(ProgramFile, StringResourceOneIsTheName) {
@@ -207,7 +207,8 @@ TEST(ProgramFile, StringResourceOneIsTheName) {
     ASSERT_NE(file, nullptr) << "cannot open " << Utf8(SaverPath()) << " for its resources";
     const wchar_t* text = nullptr;
     const int length = LoadStringW(file, 1, reinterpret_cast<wchar_t*>(&text), 0);
-    EXPECT_EQ(std::wstring(text ? text : L"", std::max(length, 0)), L"Vindelgang");
+    EXPECT_EQ(std::wstring(text ? text : L"", static_cast<std::size_t>(std::max(length, 0))),
+              L"Vindelgang");
     FreeLibrary(file);
 }
 

@@ -305,7 +305,7 @@ const PasswordCase PasswordCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FullScreen, PasswordTest, testing::ValuesIn(PasswordCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A close request from outside goes through the same password check as a key.
 TEST_F(FullScreenTest, CloseRequestsAskForThePassword) {
@@ -437,9 +437,9 @@ const MessageCase MessageCases[] = {
 INSTANTIATE_TEST_SUITE_P(FullScreen, SystemMessageTest,
                          testing::Combine(testing::ValuesIn(MessageCases),
                                           testing::Values(Delivery::Posted, Delivery::Sent)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == Delivery::Posted ? "Posted"
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    (std::get<1>(test.param) == Delivery::Posted ? "Posted"
                                                                                  : "Sent");
                          });
 
@@ -548,7 +548,7 @@ const BadSettingsCase BadSettingsCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FullScreen, BadSettingsTest, testing::ValuesIn(BadSettingsCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The background colour of the settings file fills the screen before the first maze, and the
 // Windows directory's file is used while the per-user file is missing.
@@ -560,8 +560,9 @@ TEST_F(FullScreenTest, BackgroundColourComesFromTheSettingsFile) {
     WaitUntilRunning(window);
     // At the slowest speed one cell is carved every 300 ticks: the screen stays navy.
     const ScreenShot shot = ScreenShot::TakeWholeScreen();
-    const long navy = std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(0, 0, 128));
-    EXPECT_GT(navy, static_cast<long>(shot.Pixels().size()) * 9 / 10);
+    const std::ptrdiff_t navy =
+        std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(0, 0, 128));
+    EXPECT_GT(navy, static_cast<std::ptrdiff_t>(shot.Pixels().size()) * 9 / 10);
 }
 
 // A maze of 1 x 1 cells with 1-pixel walls: the interior of cell (x, y) is the pixel

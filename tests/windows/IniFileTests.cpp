@@ -181,7 +181,8 @@ class ProfileServiceTest : public testing::Test {
 
 std::string Show(const std::string& s) {
     std::string out;
-    for (const unsigned char c : s.substr(0, 80)) {
+    for (const char letter : s.substr(0, 80)) {
+        const auto c = static_cast<unsigned char>(letter);
         if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);
         } else {

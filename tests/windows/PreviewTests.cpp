@@ -133,8 +133,9 @@ TEST_F(PreviewTest, BadColourEndsItWithTheErrorAndDrawsNothing) {
     const std::wstring text = StaticTextOf(box);
     EXPECT_NE(text.find(L"'red' is not a valid integer value"), std::wstring::npos) << Utf8(text);
     const ScreenShot shot = ScreenShot::Take(host.ScreenRect());
-    const long grey = std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(128, 128, 128));
-    EXPECT_EQ(grey, static_cast<long>(shot.Pixels().size())) << "the preview drew anyway";
+    const std::ptrdiff_t grey =
+        std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(128, 128, 128));
+    EXPECT_EQ(grey, static_cast<std::ptrdiff_t>(shot.Pixels().size())) << "the preview drew anyway";
     DismissMessageBox(box);
     EXPECT_TRUE(preview.WaitForExit(5000)) << "the preview goes on after the error";
 }
@@ -162,9 +163,9 @@ TEST_P(HugePreviewTest, DrawsOrEndsWithoutACrash) {
 INSTANTIATE_TEST_SUITE_P(Preview, HugePreviewTest,
                          testing::Values(SIZE{32767, 32767}, SIZE{26800, 26800},
                                          SIZE{32767, 200}, SIZE{4000, 3000}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.cx) + "x" +
-                                    std::to_string(info.param.cy);
+                         [](const auto& test) {
+                             return std::to_string(test.param.cx) + "x" +
+                                    std::to_string(test.param.cy);
                          });
 
 // No window to draw in: the preview must not wait for ever.
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewWithoutHostTest,
                          testing::Values(NoHostCase{L"/p"}, NoHostCase{L"/p:1234"},
                                          NoHostCase{L"/p 0"}, NoHostCase{L"/p 1234"},
                                          NoHostCase{L"/p abc"}),
-                         [](const auto& info) { return TestNameOf(info.param.arguments); });
+                         [](const auto& test) { return TestNameOf(test.param.arguments); });
 
 // A handle on the command line lends the saver a window to draw in (preview) or an owner
 // (settings); neither may change the style of that window or of any other window of ours.
@@ -230,8 +231,9 @@ TEST(CommandLineWindows, DoNotChangeTheStyleOfOtherWindows) {
     // Nobody drew into the bystander: it still shows the grey it was filled with.
     PumpFor(200);
     const ScreenShot shot = ScreenShot::Take(bystander.ScreenRect());
-    const long grey = std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(128, 128, 128));
-    EXPECT_EQ(grey, static_cast<long>(shot.Pixels().size()));
+    const std::ptrdiff_t grey =
+        std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(128, 128, 128));
+    EXPECT_EQ(grey, static_cast<std::ptrdiff_t>(shot.Pixels().size()));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ std::uint32_t GdiObjectsFromHandleTable(HANDLE process) {
     }
     std::uint32_t used = 0;
     for (std::size_t i = 0; i < GdiEntries; ++i) {
-        used += entries[i * GdiEntrySize + GdiEntryTypeByte] != 0 ? 1 : 0;
+        used += entries[i * GdiEntrySize + GdiEntryTypeByte] != 0 ? 1u : 0u;
     }
     return used;
 }
@@ -111,7 +111,8 @@ std::string Describe(const ProcessUsage& usage) {
     char text[160];
     std::snprintf(text, sizeof text,
                   "working set %.2f MiB, private %.2f MiB, GDI objects %u, USER objects %u",
-                  usage.workingSet / 1048576.0, usage.privateBytes / 1048576.0, usage.gdiObjects,
+                  static_cast<double>(usage.workingSet) / 1048576.0,
+                  static_cast<double>(usage.privateBytes) / 1048576.0, usage.gdiObjects,
                   usage.userObjects);
     return text;
 }

@@ -60,13 +60,13 @@ void PumpFor(DWORD milliseconds) {
 std::wstring ClassOf(HWND window) {
     wchar_t buffer[256] = {};
     const int length = GetClassNameW(window, buffer, 256);
-    return std::wstring(buffer, std::max(length, 0));
+    return std::wstring(buffer, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 std::wstring TextOf(HWND window) {
     wchar_t buffer[1024] = {};
     const int length = GetWindowTextW(window, buffer, 1024);
-    return std::wstring(buffer, std::max(length, 0));
+    return std::wstring(buffer, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 namespace {
@@ -195,7 +195,7 @@ ScreenShot ScreenShot::Take(const RECT& area) {
     ScreenShot shot;
     shot.width_ = area.right - area.left;
     shot.height_ = area.bottom - area.top;
-    shot.pixels_.assign(static_cast<size_t>(shot.width_) * shot.height_, 0);
+    shot.pixels_.assign(static_cast<size_t>(shot.width_) * static_cast<size_t>(shot.height_), 0);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -244,7 +244,8 @@ bool ScreenShot::Save(const std::wstring& bmpPath) const {
     std::ofstream out(std::filesystem::path(bmpPath), std::ios::binary);
     out.write(reinterpret_cast<const char*>(&file), sizeof(file));
     out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-    out.write(reinterpret_cast<const char*>(pixels_.data()), dataSize);
+    out.write(reinterpret_cast<const char*>(pixels_.data()),
+              static_cast<std::streamsize>(dataSize));
     return static_cast<bool>(out);
 }
 

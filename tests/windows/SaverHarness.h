@@ -85,7 +85,9 @@ class ScreenShot {
     static ScreenShot TakeWholeScreen();
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::uint32_t At(int x, int y) const { return pixels_[y * width_ + x]; }
+    std::uint32_t At(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y * width_ + x)];
+    }
     const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
     bool Save(const std::wstring& bmpPath) const;  // for looking at a failure
 

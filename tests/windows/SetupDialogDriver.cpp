@@ -175,7 +175,8 @@ std::vector<std::wstring> SetupDialog::TabTexts() const {
         memory.Write(&item, sizeof item);
         memory.Write(&empty, sizeof empty, sizeof(TCITEMW));
         std::wstring text;
-        if (SendMessageW(tab_, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(memory.Address()))) {
+        if (SendMessageW(tab_, TCM_GETITEMW, static_cast<WPARAM>(i),
+                         reinterpret_cast<LPARAM>(memory.Address()))) {
             // The control may point pszText at its own copy instead of filling the buffer.
             TCITEMW back{};
             memory.Read(&back, sizeof back);
@@ -241,10 +242,11 @@ std::vector<std::wstring> ComboItems(HWND box) {
     std::vector<std::wstring> items;
     const int count = static_cast<int>(SendMessageW(box, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, i, 0);
+        const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
         std::vector<wchar_t> buffer(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1,
                                     L'\0');
-        SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buffer.data()));
+        SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(buffer.data()));
         items.emplace_back(buffer.data());
     }
     return items;
@@ -316,9 +318,11 @@ void SetupDialog::TypeInto(SetupEdit e, const std::wstring& text, SetupEdit next
 }
 
 void SetupDialog::PostKey(HWND window, WORD virtualKey) {
+    // The key data: a repeat count of one, the scan code, and for the release the previous
+    // state and transition bits.
     const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
-    PostMessageW(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
-    PostMessageW(window, WM_KEYUP, virtualKey, 1 | (scan << 16) | 0xC0000000u);
+    PostMessageW(window, WM_KEYDOWN, virtualKey, static_cast<LPARAM>(1 | (scan << 16)));
+    PostMessageW(window, WM_KEYUP, virtualKey, static_cast<LPARAM>(1 | (scan << 16) | 0xC0000000u));
 }
 
 std::optional<std::string> ReadFileBytes(const std::wstring& path) {

@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"Deutsch", "Deutsch", -1, Language::English},
                     LanguageCase{"Empty", "", -1, Language::English},
                     LanguageCase{"DanskWithBlankInside", "Dan sk", -1, Language::English}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Picking a language puts all 42 captions of that language up, each time, and leaves the
 // items of the language box and the About page's headings alone.
@@ -596,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogCancelTest,
                                          CancelCase{"EscapeNoFile", CancelBy::Escape, false},
                                          CancelCase{"CloseBox", CancelBy::CloseBox, true},
                                          CancelCase{"CloseBoxNoFile", CancelBy::CloseBox, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Enter presses the push button it is given to (the focus window gets the keys), and OK
 // anywhere else; Esc presses Annuller wherever it is given.
@@ -678,7 +678,7 @@ const KeyCase KeyCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogKeyTest, testing::ValuesIn(KeyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // 5. A number typed outside a field's range becomes the nearest end when the field loses the
 // focus, and that is what OK stores; letters cannot be typed at all.
@@ -876,7 +876,7 @@ INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogOwnerTest,
                          testing::Values(OwnerCase{"ColonChild", L"/c:", true},
                                          OwnerCase{"SecondParameterChild", L"/c ", true},
                                          OwnerCase{"ColonTopLevel", L"/c:", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // 8. A colour the file spells wrongly is reported; the dialog then shows its designed captions
 // and values, and OK writes those, all valid.
@@ -969,7 +969,7 @@ TEST_P(SetupDialogCheckTest, LoadsAndStoresItsSettingAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogCheckTest, testing::ValuesIn(CheckCases),
-                         [](const auto& info) { return std::string(info.param.key); });
+                         [](const auto& test) { return std::string(test.param.key); });
 
 // The four maze-colour buttons open the colour dialog preset with what their swatch shows: a
 // colour chosen there is the preset of the next click, though the settings still hold the file's.
@@ -1078,7 +1078,7 @@ INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogUnwritableTest,
                          testing::Values(UnwritableCase{"FolderIsAFile", Obstacle::FolderIsAFile},
                                          UnwritableCase{"FileIsAFolder", Obstacle::FileIsAFolder},
                                          UnwritableCase{"ReadOnlyFile", Obstacle::ReadOnlyFile}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // 10. Bad input. A file with every value out of range or malformed: the dialog shows values
 // within its ranges, and OK saves a file whose every value is valid.
@@ -1236,7 +1236,7 @@ TEST_P(SetupDialogRapidTest, TestClicksRunOneFullScreenAtATime) {
 INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogRapidTest,
                          testing::Values(RapidCase{"PostedClicks", ClickBy::PostedClicks},
                                          RapidCase{"Mouse", ClickBy::Mouse}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The owner window goes away while the dialog is open: no crash, and nothing half-written;
 // either the program ends or its dialog goes on working.

@@ -73,7 +73,8 @@ TEST(Soak, NoGrowthFromImageToImage) {
                     samples.push_back(usage);
                 }
                 std::printf("soak: %5d images, %6.1f s: %s\n", counted,
-                            (GetTickCount64() - start) / 1000.0, Describe(usage).c_str());
+                            static_cast<double>(GetTickCount64() - start) / 1000.0,
+                            Describe(usage).c_str());
                 std::fflush(stdout);
             }
         }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "tests/x11/X11TestSupport.h"
@@ -474,6 +475,51 @@ TEST(HackFullScreen, AMonitorChangeGivesNewMazesOnTheNewMonitors) {
     EXPECT_TRUE(hack.Running());
     EXPECT_EQ(RunToEnd({"/usr/bin/xdotool", "key", "Escape"}, display), 0);
     EXPECT_EQ(hack.Wait(Patience), 0);
+    fs::remove_all(scratch);
+}
+
+}  // namespace
+}  // namespace vg::testing
+
+namespace vg::testing {
+namespace {
+
+// `vindelgang --idle` on X11: once the screen-saver extension tells that the session has
+// been idle long enough, the full-screen saver shows the render tool's maze; a key ends
+// the saver but not the runner, and the next idle time starts it again.
+TEST(HackIdle, StartsTheSaverWhenIdleAndAgainAfterAKeyEndedIt) {
+    VirtualX server("800x600x24");
+    const std::vector<std::string> display = {"DISPLAY=" + server.Name(), "WAYLAND_DISPLAY"};
+    char folder[] = "/tmp/vg-hack-test-XXXXXX";
+    const std::string scratch = mkdtemp(folder);
+    const Picture maze = Render("--seed 21 --size 800x600 --steps 400", scratch);
+    const Window root = DefaultRootWindow(server.Connection());
+    const auto saverShown = [&] {
+        return RunToEnd({"/usr/bin/xdotool", "search", "--class", "Vindelgang"}, display) == 0;
+    };
+    const auto waitUntil = [&](const std::function<bool()>& condition) {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        while (!condition() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return condition();
+    };
+
+    // The idle time must be longer than the test takes to see the saver gone.
+    Child runner({VG_HACK, "--idle", "--idle-after", "4", "--seed", "21", "--steps", "400"},
+                 display);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_TRUE(waitUntil(
+            [&] { return Differences(Capture(server.Connection(), root), maze) == 0; }));
+        EXPECT_EQ(RunToEnd({"/usr/bin/xdotool", "key", "space"}, display), 0);
+        EXPECT_TRUE(waitUntil([&] { return !saverShown(); }));
+        EXPECT_TRUE(runner.Running());
+    }
+    runner.Signal(SIGTERM);
+    EXPECT_TRUE(runner.Wait(Patience).has_value());
+    // The saver goes with the runner.
+    EXPECT_TRUE(waitUntil([&] { return !saverShown(); }));
     fs::remove_all(scratch);
 }
 

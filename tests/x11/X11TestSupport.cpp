@@ -208,7 +208,8 @@ Picture ReadPpm(const std::string& path) {
     if (magic != "P6" || maximum != 255) {
         throw std::runtime_error("not a PPM: " + path);
     }
-    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) * picture.Height * 3);
+    picture.Pixels.resize(static_cast<std::size_t>(picture.Width) *
+                          static_cast<std::size_t>(picture.Height) * 3);
     in.read(reinterpret_cast<char*>(picture.Pixels.data()),
             static_cast<std::streamsize>(picture.Pixels.size()));
     return picture;
@@ -239,8 +240,10 @@ Picture Render(const std::string& arguments, const std::string& scratchFolder) {
 Picture Crop(const Picture& picture, int left, int top, int width, int height) {
     Picture part{width, height, {}};
     for (int y = top; y < top + height; ++y) {
-        const auto* row =
-            picture.Pixels.data() + (static_cast<std::size_t>(y) * picture.Width + left) * 3;
+        const auto* row = picture.Pixels.data() +
+                          (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width) +
+                           static_cast<std::size_t>(left)) *
+                              3;
         part.Pixels.insert(part.Pixels.end(), row, row + width * 3);
     }
     return part;
@@ -308,7 +311,8 @@ Picture Capture(Display* display, Window window) {
     }
     const unsigned long masks[3] = {attributes.visual->red_mask, attributes.visual->green_mask,
                                     attributes.visual->blue_mask};
-    picture.Pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height * 3);
+    picture.Pixels.reserve(static_cast<std::size_t>(attributes.width) *
+                           static_cast<std::size_t>(attributes.height) * 3);
     for (int y = 0; y < attributes.height; ++y) {
         for (int x = 0; x < attributes.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);

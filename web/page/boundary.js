@@ -14,10 +14,15 @@
     return page.M.UTF8ToString(pointer);
   }
 
-  function bytesAt(pointer) {
+  // The bytes at `pointer`: `length` of them, or up to the first NUL byte.
+  function bytesAt(pointer, length) {
     const heap = page.M.HEAPU8;
     let end = pointer;
-    while (heap[end] !== 0) ++end;
+    if (length === undefined) {
+      while (heap[end] !== 0) ++end;
+    } else {
+      end = pointer + length;
+    }
     let text = "";
     for (let at = pointer; at < end; at += 8192) {
       text += String.fromCharCode.apply(null, heap.subarray(at, Math.min(end, at + 8192)));
@@ -25,6 +30,12 @@
     return text;
   }
 
+  // A settings text the module has just handed over, NUL bytes and all.
+  function handedBytes(pointer) {
+    return bytesAt(pointer, page.M._vg_last_text_length());
+  }
+
+  // Runs use(pointer, length) with the text's bytes in the module's memory (a NUL after them).
   function withBytes(text, use) {
     const M = page.M;
     const pointer = M._malloc(text.length + 1);
@@ -32,7 +43,7 @@
     for (let i = 0; i < text.length; ++i) heap[pointer + i] = text.charCodeAt(i) & 255;
     heap[pointer + text.length] = 0;
     try {
-      return use(pointer);
+      return use(pointer, text.length);
     } finally {
       M._free(pointer);
     }
@@ -77,6 +88,6 @@
     return screen.colorDepth || 24;
   }
 
-  Object.assign(page, { messageAt, bytesAt, withBytes, withUtf8, bytesToArray, hexOf, rgbOf,
+  Object.assign(page, { messageAt, bytesAt, handedBytes, withBytes, withUtf8, bytesToArray, hexOf, rgbOf,
                         randomSeed, colourDepth });
 })(page);

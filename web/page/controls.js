@@ -43,14 +43,28 @@
       placed.set(id, {
         column: `${columns.index[column] + 1} / ${columns.index[column + span - 1] + 2}`,
         row: `${rows.index[row] + 1}`,
+        rowIndex: row,
+        columnIndex: column,
       });
     }
     return placed;
   }
 
+  // The controls go into the page in the order they stand in, row by row from the top and
+  // each row from the left, so that Tab and a screen reader meet them as the eye does;
+  // the design's own tab order decides among those without a place.
   function build(container, element) {
     const placed = layOut(container, element);
-    for (const c of childrenOf(container)) {
+    const standing = (c) => {
+      const place = placed.get(c.id);
+      return place ? [place.rowIndex, place.columnIndex] : [Infinity, Infinity];
+    };
+    const children = childrenOf(container).sort((a, b) => {
+      const [ra, ca] = standing(a);
+      const [rb, cb] = standing(b);
+      return ra !== rb ? ra - rb : ca !== cb ? ca - cb : a.tabOrder - b.tabOrder;
+    });
+    for (const c of children) {
       const node = buildControl(c);
       const place = placed.get(c.id);
       if (place) {
@@ -109,7 +123,14 @@
             page.followPreview();
           });
           colourInputs[c.id] = picker;
-          button.setAttribute("aria-describedby", domId(control(c.swatch)));
+          // The button's description: the colour its swatch shows, and that it opens a picker.
+          const opens = document.createElement("span");
+          opens.id = domId(c) + "-opens";
+          opens.hidden = true;
+          opens.dataset.pageText = "OpensPicker";
+          button.setAttribute("aria-describedby", domId(control(c.swatch)) + " " + opens.id);
+          button.setAttribute("aria-haspopup", "dialog");
+          wrap.append(opens);
           wrap.append(button, picker);
           return wrap;
         }
@@ -148,6 +169,13 @@
         field.max = c.max;
         field.step = 1;
         nodes[c.id] = field;
+        // As in the desktop's numeric fields only digits and signs go in: what would not
+        // make a whole number ("2.5", "1e2") is refused as it is typed or pasted.
+        field.addEventListener("beforeinput", (event) => {
+          const text = event.data !== null && event.data !== undefined ? event.data
+            : event.dataTransfer ? event.dataTransfer.getData("text/plain") : "";
+          if (/[^0-9+-]/.test(text)) event.preventDefault();
+        });
         field.addEventListener("input", () => page.followPreview());
         field.addEventListener("blur", () => {
           page.M._vg_dialog_spin_exit(c.id);

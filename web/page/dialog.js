@@ -65,6 +65,8 @@
   }
 
   let closeStatus = "";
+  // Set when the last store failed because the browser's storage is full.
+  let storageFull = false;
   const view = {
     setFormCaption: (text) => { el("setup-caption").textContent = text; },
     setCaption,
@@ -89,15 +91,17 @@
       closeStatus = "";
       setTimeout(() => {
         openDialog(storedSettings());
-        page.setStatus(page.pageText(status));
+        page.setStatus(status);
       });
     },
     focusForm: () => {},
     storeSettings: (text) => {
+      storageFull = false;
       try {
         localStorage.setItem(STORAGE_KEY, text);
         return true;
       } catch (error) {
+        storageFull = error && (error.name === "QuotaExceededError" || error.code === 22);
         return false;
       }
     },
@@ -114,7 +118,8 @@
 
   function openDialog(fileText) {
     resetControls();
-    const error = page.withBytes(fileText, (text) => page.messageAt(page.M._vg_dialog_open(text)));
+    const error = page.withBytes(fileText, (text, length) =>
+      page.messageAt(page.M._vg_dialog_open(text, length)));
     page.applyPageLanguage();
     page.report(error);
     page.restartPreview();
@@ -137,7 +142,10 @@
     }
     if (c.name === "OKButton") closeStatus = "Saved";
     if (c.name === "AnnullerButton") closeStatus = "Discarded";
-    page.report(page.messageAt(page.M._vg_dialog_click(c.id)));
+    storageFull = false;
+    const error = page.messageAt(page.M._vg_dialog_click(c.id));
+    page.report(error, storageFull ? page.pageText("StorageFull") : "");
+    if (error && storageFull) page.setStatus("StorageFull");
   }
 
   // Enter presses the default button, Esc the cancel button, as in the desktop dialog.

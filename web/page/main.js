@@ -12,6 +12,7 @@
     page.tables = JSON.parse(page.M.UTF8ToString(page.M._vg_tables()));
     page.M.vgView = page.view;
     page.M.vgBytes = page.bytesAt;
+    el("loading").hidden = true;
     const fragment = location.hash.slice(1);
     window.addEventListener("hashchange", () => location.reload());
     if (fragment && page.withUtf8(fragment, (text) => page.M._vg_is_picture_link(text)) === 1) {
@@ -24,7 +25,7 @@
     page.connectLabels();
     form.addEventListener("keydown", page.dialogKeys);
     el("app").hidden = false;
-    el("start-button").addEventListener("click", () => page.startSaver(page.storedSettings(), false));
+    el("start-button").addEventListener("click", page.startStored);
     el("save-button").addEventListener("click", page.saveFile);
     el("open-button").addEventListener("click", () => el("open-file").click());
     el("open-file").addEventListener("change", (event) => {
@@ -41,6 +42,16 @@
     document.body.dataset.ready = "";
   }
 
+  // Served from a web server, the page keeps its files for use with no network (the one
+  // file opened from disk has them all inside already).
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register("service-worker.js").catch(() => {
+      // Without it the page works as before, online only.
+    });
+  }
+
+  keepForOffline();
   createVindelgang().then((module) => {
     page.M = module;
     startPage();

@@ -15,10 +15,17 @@
     const ratio = window.devicePixelRatio || 1;
     const handle = page.withUtf8(fragment, (text) => page.M._vg_link_start(
       text, Math.round(screen.width * ratio), Math.round(screen.height * ratio), page.randomSeed()));
+    const note = el("picture-note");
+    const back = document.createElement("a");
+    back.href = page.pageAddress();
+    back.textContent = "\u2192 Vindelgang";
     if (!handle) {
       const error = page.messageAt(page.M._vg_last_error());
       canvas.dataset.error = error;
       page.report(error);
+      // No picture, but the way to the settings all the same.
+      note.hidden = false;
+      note.replaceChildren(back);
       return;
     }
     const width = page.M._vg_surface_width(handle);
@@ -28,12 +35,8 @@
     canvas.style.width = width / ratio + "px";
     canvas.style.height = height / ratio + "px";
     const context = canvas.getContext("2d", { alpha: false });
-    const note = el("picture-note");
     note.hidden = false;
     note.textContent = `Vindelgang ${page.tables.version}: seed ${page.M._vg_link_seed(handle)}, ${width} x ${height} `;
-    const back = document.createElement("a");
-    back.href = page.pageAddress();
-    back.textContent = "\u2192 Vindelgang";
     note.append(back);
     // Slices on a timer rather than on animation frames, so the picture is finished
     // even while the page is not shown.

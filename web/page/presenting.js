@@ -38,16 +38,16 @@
     }
   }
 
-  // One maze animating on a canvas: the saver's run of images at its pace.
+  // One maze animating on a canvas: the saver's run of images at its pace. `create`
+  // (width, height, seed, depth) makes the module's run, 0 when it cannot.
   class Animation {
-    constructor(canvas, settingsText, seed) {
+    constructor(canvas, create, seed) {
       this.canvas = canvas;
       this.context = canvas.getContext("2d", { alpha: false });
       this.width = canvas.width;
       this.height = canvas.height;
       this.seed = seed;
-      this.handle = page.withBytes(settingsText, (text) =>
-        page.M._vg_run_create(this.width, this.height, seed, page.colourDepth(), text));
+      this.handle = create(this.width, this.height, seed, page.colourDepth());
       this.gate = new FrameGate();
       this.frames = 0;
       // Nothing of this run is shown yet.
@@ -66,10 +66,6 @@
         data.images = String(this.images());
         if (page.M._vg_run_image_done(this.handle)) data.imageDone = ""; else delete data.imageDone;
       }
-    }
-    // True when the new values need a new run.
-    follow(settingsText) {
-      return page.withBytes(settingsText, (text) => page.M._vg_run_follow(this.handle, text)) === 1;
     }
     images() { return page.M._vg_run_images(this.handle); }
     free() {
@@ -104,5 +100,15 @@
     animation.free();
   }
 
-  Object.assign(page, { present, Animation, animate, stopAnimating });
+  // Takes an animation off the loop, or puts it back, keeping its run.
+  function hold(animation, held) {
+    if (held) {
+      animations.delete(animation);
+    } else {
+      animations.add(animation);
+      kickLoop();
+    }
+  }
+
+  Object.assign(page, { present, Animation, animate, stopAnimating, hold });
 })(page);

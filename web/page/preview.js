@@ -33,17 +33,27 @@
     }).observe(el("preview"));
   }
 
-  function dialogValues() {
-    return page.bytesAt(page.M._vg_dialog_values_text());
+  // The preview holds still while the saver runs, so the saver has the machine to itself.
+  let paused = false;
+  function pausePreview() {
+    paused = true;
+    if (preview) page.hold(preview, true);
+  }
+  function resumePreview() {
+    paused = false;
+    if (preview) page.hold(preview, false);
   }
 
   function restartPreview() {
     if (preview) page.stopAnimating(preview);
-    preview = new page.Animation(previewCanvas(), dialogValues(), page.randomSeed());
+    // The run takes the dialog's values inside the module, as Test would copy them.
+    preview = new page.Animation(previewCanvas(), (width, height, seed, depth) =>
+      page.M._vg_preview_create(width, height, seed, depth), page.randomSeed());
     if (!preview.ok) {
       preview = null;
       return;
     }
+    if (paused) return;
     page.animate(preview);
   }
 
@@ -52,7 +62,7 @@
     followPending = true;
     requestAnimationFrame(() => {
       followPending = false;
-      if (!preview || preview.follow(dialogValues())) restartPreview();
+      if (!preview || page.M._vg_preview_follow(preview.handle) === 1) restartPreview();
     });
   }
 
@@ -61,5 +71,5 @@
     return preview;
   }
 
-  Object.assign(page, { dialogValues, followPreview, restartPreview, watchPreviewSize, currentPreview });
+  Object.assign(page, { pausePreview, resumePreview, followPreview, restartPreview, watchPreviewSize, currentPreview });
 })(page);

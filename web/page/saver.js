@@ -33,7 +33,9 @@
     canvas.width = width;
     canvas.height = height;
     page.M._vg_mouse_reset_anchor();
-    saver.animation = new page.Animation(canvas, saver.settings, page.randomSeed());
+    saver.animation = new page.Animation(canvas, (width, height, seed, depth) =>
+      page.withBytes(saver.settings, (text, length) =>
+        page.M._vg_run_create(width, height, seed, depth, text, length)), page.randomSeed());
     page.animate(saver.animation);
   }
 
@@ -48,7 +50,8 @@
 
   function startSaver(settingsText, test) {
     if (saver.active) return;
-    const error = page.withBytes(settingsText, (text) => page.messageAt(page.M._vg_check_settings(text)));
+    const error = page.withBytes(settingsText, (text, length) =>
+      page.messageAt(page.M._vg_check_settings(text, length)));
     if (error) {
       page.report(error);
       return;
@@ -64,6 +67,7 @@
     document.body.classList.add("saving");
     stage.dataset.mode = test ? "test" : "saver";
     stage.focus({ preventScroll: true });
+    page.pausePreview();
     // The first maze begins once the page is full screen (or could not be), so that it
     // does not begin twice, on the window's size and then on the screen's.
     const entered = stage.requestFullscreen
@@ -113,13 +117,24 @@
     saver.animation = null;
     if (saver.wakeLock) saver.wakeLock.release().catch(() => {});
     saver.wakeLock = null;
-    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(() => {});
     stage.hidden = true;
     delete el("vindelgang").dataset.frames;
     stage.classList.remove("saving");
     document.body.classList.remove("saving");
     delete stage.dataset.mode;
-    if (saver.focus && saver.focus.focus) saver.focus.focus({ preventScroll: true });
+    page.resumePreview();
+    // The browser refuses focus outside the full-screen element while the page is still
+    // full screen, so the control that started the run gets it back once it no longer is.
+    const back = saver.focus;
+    saver.focus = null;
+    const restoreFocus = () => {
+      if (back && back.isConnected && typeof back.focus === "function") back.focus({ preventScroll: true });
+    };
+    if (document.fullscreenElement && document.exitFullscreen) {
+      document.exitFullscreen().then(restoreFocus, restoreFocus);
+    } else {
+      restoreFocus();
+    }
   }
 
   // Events from before the start (the key or click that started it) do not end it.
@@ -134,12 +149,14 @@
       event.stopPropagation();
       attemptClose();
     }, true);
-    window.addEventListener("mousedown", (event) => {
+    // Pointer events, so that a finger counts as a mouse does: any touch (a tap, a
+    // swipe, several fingers) begins with a press, which ends the run.
+    window.addEventListener("pointerdown", (event) => {
       if (!saverEvent(event)) return;
       event.preventDefault();
       attemptClose();
     }, true);
-    window.addEventListener("mousemove", (event) => {
+    window.addEventListener("pointermove", (event) => {
       if (!saverEvent(event)) return;
       // The page's clock rather than the event's stamp: the same time base, and a test can
       // stop it to try the rule without depending on how fast the machine is.
@@ -169,9 +186,18 @@
         target instanceof HTMLTextAreaElement || el("message").open) return;
     if (event.key === "s" || event.key === "S") {
       event.preventDefault();
-      startSaver(page.storedSettings(), false);
+      startStored();
     }
   }
 
-  Object.assign(page, { listenToSaver, saver, startKey, startSaver });
+  // The saver with the stored settings; fields changed and not yet saved are told of,
+  // since they do not take part.
+  function startStored() {
+    const stored = page.storedSettings();
+    const differs = page.withBytes(stored, (text, length) => page.M._vg_dialog_differs(text, length)) === 1;
+    startSaver(stored, false);
+    if (differs && saver.active) page.setStatus("StartedStored");
+  }
+
+  Object.assign(page, { listenToSaver, saver, startKey, startSaver, startStored });
 })(page);

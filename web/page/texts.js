@@ -66,6 +66,11 @@
     el("page-title").textContent = plainCaption(pageText("PageTitle"));
     el("preview-caption").textContent = pageText("PreviewCaption");
     el("start-hint").textContent = pageText("StartHint");
+    el("preview").setAttribute("aria-label", pageText("PreviewName"));
+    for (const node of document.querySelectorAll("[data-page-text]")) {
+      node.textContent = pageText(node.dataset.pageText);
+    }
+    page.showStatus();
     for (const [id, name] of [["start-button", "StartButton"], ["save-button", "SaveButton"],
                               ["open-button", "OpenButton"], ["link-button", "LinkButton"]]) {
       setAccelerator(el(id), setMnemonicText(el(id), pageText(name)));

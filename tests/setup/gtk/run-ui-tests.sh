@@ -9,9 +9,14 @@ export VG_STAND_IN_HACK="$here/stand_in_hack.py"
 
 # Xvfb picks a free display and tells its number; it is ended with this script.
 display_file="$(mktemp)"
+# The accessibility bus puts its socket in XDG_RUNTIME_DIR (else in ~/.cache), named after
+# the display: a folder of this run's own, so that runs beside it (in other mount
+# namespaces, with the same display number) never share one bus.
+runtime_dir="$(mktemp -d)"
+export XDG_RUNTIME_DIR="$runtime_dir"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$display_file"' EXIT
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$display_file" "$runtime_dir"' EXIT
 for _ in $(seq 100); do
     [ -s "$display_file" ] && break
     sleep 0.1

@@ -1,10 +1,12 @@
-#include "tools/RenderSequence.h"
+#include "mazerun/RenderSequence.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "mazerun/SolidFill.h"
 #include "platform/RasterCanvas.h"
 
 namespace vg {
@@ -27,9 +29,6 @@ std::string Script(RenderSequence& sequence) {
             steps = 0;
         }
         switch (action) {
-            case Action::Cleared:
-                script += "cleared ";
-                break;
             case Action::ImageBegun:
                 script += "begun ";
                 break;
@@ -61,7 +60,7 @@ TEST(RenderSequence, RunsImagesAsTheRenderToolDoes) {
     };
     const Case cases[] = {
         {false, 1, "begun steps finished end"},
-        {false, 2, "begun steps finished cleared begun steps finished end"},
+        {false, 2, "begun steps finished begun steps finished end"},
         {true, 2, "begun steps finished begun steps finished end"},
         {false, 0, "begun steps finished end"},  // at least one image
     };
@@ -75,6 +74,31 @@ TEST(RenderSequence, RunsImagesAsTheRenderToolDoes) {
         EXPECT_EQ(Script(sequence), c.script);
         EXPECT_TRUE(sequence.Finished());
         EXPECT_EQ(sequence.Next(), Action::Finished);
+    }
+}
+
+// Every image after the first begins on a canvas cleared to Baggrundsfarve, unless
+// BeholdForrige keeps the one before under it.
+TEST(RenderSequence, EachNextImageBeginsOnAClearedCanvasUnlessBeholdForrige) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "BeholdForrige" : "cleared");
+        const TSettings settings = SmallCells(keep);
+        RasterCanvas canvas(40, 30);
+        RenderSequence sequence(settings, canvas, 40, 30, 2, std::nullopt);
+        sequence.Start(5, 32);
+        while (!(sequence.Next() == Action::ImageBegun && sequence.Image() == 2)) {
+        }
+        RasterCanvas background(40, 30);
+        FillSolid(background, TRect{0, 0, 40, 30}, settings.Baggrundsfarve);
+        int backgroundPixels = 0;
+        for (int i = 0; i < 40 * 30; ++i) {
+            backgroundPixels += std::memcmp(canvas.Data() + 3 * i, background.Data() + 3 * i, 3) == 0;
+        }
+        if (keep) {
+            EXPECT_LT(backgroundPixels, 40 * 30 / 2);
+        } else {
+            EXPECT_GT(backgroundPixels, 40 * 30 * 9 / 10);
+        }
     }
 }
 
