@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,9 +22,9 @@
 #include "config/SettingsFile.h"
 #include "config/ShownText.h"
 #include "engine/Labyrint.h"
+#include "mazerun/ChangedParts.h"
 #include "mazerun/MonitorLayout.h"
 #include "mazerun/MouseMove.h"
-#include "mazerun/ChangedParts.h"
 #include "mazerun/PacedDriver.h"
 #include "mazerun/RenderSequence.h"
 #include "platform/Clock.h"
@@ -227,26 +228,122 @@ const char* Guarded(F&& handler) {
 }
 
 // ---------------------------------------------------------------------------------
-// Surfaces the page shows: an off-screen raster canvas and the parts of it that changed,
-// with a copy of a box as RGBA for the page's canvas.
+// Surfaces the page shows: an off-screen raster canvas, the parts of it that changed, and
+// an RGBA copy of it that the page's canvas is given those parts from. Only the parts are
+// converted and put, never the box around them.
 
 class Surface {
   public:
+    // `block`: the side of the blocks whose changed boxes are put (see Convert).
+    explicit Surface(std::int32_t block) : block_(block) {}
     virtual ~Surface() = default;
     virtual const RasterCanvas& Raster() = 0;
-    // The parts drawn on since the last call (of this or TakeChanged); none when nothing was.
-    virtual std::vector<TRect> TakeParts() = 0;
-    // The box around those parts; Right <= Left when nothing was drawn.
-    TRect TakeChanged() {
-        TRect box{};
-        for (const TRect& part : TakeParts()) {
-            box = Union(box, part);
+
+    // The RGBA copy, width x height, rows top to bottom. It starts as the page's new
+    // canvas is, opaque black, so what is drawn black needs no putting.
+    std::uint8_t* Pixels() {
+        const RasterCanvas& raster = Raster();
+        const std::size_t size = static_cast<std::size_t>(raster.Width()) *
+                                 static_cast<std::size_t>(raster.Height()) * 4;
+        if (rgba_.size() != size) {
+            rgba_.assign(size, 0);
+            for (std::size_t alpha = 3; alpha < size; alpha += 4) {
+                rgba_[alpha] = 255;
+            }
         }
-        return box;
+        return rgba_.data();
     }
 
-    std::vector<std::uint8_t> rgba;
+    // Brings the RGBA copy up to date in `part` and adds to `put` the boxes to put on the
+    // page's canvas: in blocks of block x block pixels the box of the pixels whose colour
+    // changed (a part holds many that were painted again in the colour they had), boxes
+    // of a row of blocks joined where that adds little. Counts the pixels put and those
+    // that changed, the page's figures.
+    void Convert(const TRect& part, std::vector<TRect>& put) {
+        const RasterCanvas& raster = Raster();
+        std::uint8_t* pixels = Pixels();
+        const auto width = static_cast<std::size_t>(raster.Width());
+        for (std::int32_t top = part.Top; top < part.Bottom; top += block_) {
+            const std::int32_t bottom = std::min(top + block_, part.Bottom);
+            TRect joined{};
+            std::int64_t joinedPixels = 0;
+            for (std::int32_t left = part.Left; left < part.Right; left += block_) {
+                const std::int32_t right = std::min(left + block_, part.Right);
+                TRect box{right, bottom, left, top};  // empty until a pixel changes
+                for (std::int32_t y = top; y < bottom; ++y) {
+                    const std::size_t first =
+                        static_cast<std::size_t>(y) * width + static_cast<std::size_t>(left);
+                    const std::uint8_t* in = raster.Data() + first * 3;
+                    std::uint8_t* out = pixels + first * 4;
+                    for (std::int32_t x = left; x < right; ++x, in += 3, out += 4) {
+                        if (out[0] != in[0] || out[1] != in[1] || out[2] != in[2]) {
+                            out[0] = in[0];
+                            out[1] = in[1];
+                            out[2] = in[2];
+                            box = {std::min(box.Left, x), std::min(box.Top, y),
+                                   std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+                            pixelsChanged += 1;
+                        }
+                    }
+                }
+                if (box.Right <= box.Left) {
+                    continue;
+                }
+                const TRect both{std::min(joined.Left, box.Left), std::min(joined.Top, box.Top),
+                                 std::max(joined.Right, box.Right),
+                                 std::max(joined.Bottom, box.Bottom)};
+                if (joinedPixels > 0 && box.Left <= joined.Right + block_ &&
+                    AreaOf(both) * 2 <= (joinedPixels + AreaOf(box)) * 3) {
+                    joined = both;
+                    joinedPixels += AreaOf(box);
+                    continue;
+                }
+                Put(joined, put);
+                joined = box;
+                joinedPixels = AreaOf(box);
+            }
+            Put(joined, put);
+        }
+    }
+
+    double pixelsPut = 0;
+    double pixelsChanged = 0;
+
+  private:
+    std::int32_t block_;
+
+    static std::int64_t AreaOf(const TRect& box) {
+        return static_cast<std::int64_t>(box.Right - box.Left) * (box.Bottom - box.Top);
+    }
+    void Put(const TRect& box, std::vector<TRect>& put) {
+        if (box.Right > box.Left && box.Bottom > box.Top) {
+            put.push_back(box);
+            pixelsPut += static_cast<double>(AreaOf(box));
+        }
+    }
+
+    std::vector<std::uint8_t> rgba_;
 };
+
+std::vector<std::int32_t> partsWords;
+std::vector<TRect> boxesToPut;
+
+// Changed parts for the page, converted into the RGBA copy: the first words (`head`), the
+// number of boxes to put, then left, top, right, bottom of each. Valid until the next
+// such call.
+std::int32_t* PartsWords(Surface& surface, std::initializer_list<std::int32_t> head,
+                         const std::vector<TRect>& parts) {
+    boxesToPut.clear();
+    for (const TRect& part : parts) {
+        surface.Convert(part, boxesToPut);
+    }
+    partsWords.assign(head);
+    partsWords.push_back(static_cast<std::int32_t>(boxesToPut.size()));
+    for (const TRect& box : boxesToPut) {
+        partsWords.insert(partsWords.end(), {box.Left, box.Top, box.Right, box.Bottom});
+    }
+    return partsWords.data();
+}
 
 // The maze of one canvas of the page (the preview, the saver's screen), run by the paced
 // driver as every host that keeps its own time runs its mazes: 1000 ticks a second, each
@@ -256,8 +353,8 @@ class PageRun final : public Surface {
   public:
     PageRun(const TSettings& values, std::int32_t width, std::int32_t height, std::uint32_t seed,
             std::int32_t depth)
-        : seed_(seed),
-          pending_(width, height),
+        : Surface(FrameBlock),
+          seed_(seed),
           driver_(clock_, values,
                   PacedDriver::Options{
                       [seed](std::size_t count) {
@@ -268,14 +365,13 @@ class PageRun final : public Surface {
     }
 
     const RasterCanvas& Raster() override { return driver_.Surface(0); }
-    std::vector<TRect> TakeParts() override { return pending_.Take(); }
 
     // One frame of the page now: the ticks due since the last, within the frame's share
-    // of time. The page decides when a frame is due.
-    const PacedFrame& Frame() { return Took(driver_.RunFrame()); }
+    // of time.
+    std::int32_t* Frame() { return Words(driver_.RunFrame()); }
     // One frame if one is due (at most 60 a second; the browser's animation frames may
     // come a little early), and when the next can change the picture.
-    const PacedFrame& FrameIfDue() { return Took(driver_.Frame()); }
+    std::int32_t* FrameIfDue() { return Words(driver_.Frame()); }
 
     // New values: true when they draw another picture (the page then starts a new run);
     // otherwise they apply from the next tick on, a new speed at once.
@@ -292,31 +388,41 @@ class PageRun final : public Surface {
     bool ImageDone() { return driver_.Mazes().Run(0).ImageDone(); }
 
   private:
+    // A frame's boxes in blocks this small put little more than what changed (about 1.7
+    // pixels a pixel changed at 1-pixel cells) at a small cost in calls.
+    static constexpr std::int32_t FrameBlock = 4;
     // A browser's animation frames come at the display's rate, a little before or after
     // the 60-a-second grid.
     static constexpr std::int64_t BrowserFrameEarlyMicroseconds = 2000;
 
-    const PacedFrame& Took(PacedFrame frame) {
-        last_ = std::move(frame);
-        for (const ChangedPart& part : last_.Parts) {
-            pending_.Add(part.Surface);
+    // The frame for the page: whether it ran, the milliseconds until the next call is
+    // worth making (-1: never), then the parts.
+    std::int32_t* Words(const PacedFrame& frame) {
+        const std::int32_t sleep =
+            frame.SleepMilliseconds
+                ? static_cast<std::int32_t>(std::min<std::int64_t>(*frame.SleepMilliseconds, 1 << 30))
+                : -1;
+        parts_.clear();
+        for (const ChangedPart& part : frame.Parts) {
+            parts_.push_back(part.Surface);
         }
-        return last_;
+        return PartsWords(*this, {frame.Ran ? 1 : 0, sleep}, parts_);
     }
 
     std::uint32_t seed_;
-    ChangedParts pending_;  // what the frames changed until the page takes it
     SteadyClock clock_;
     PacedDriver driver_;
-    PacedFrame last_;
+    std::vector<TRect> parts_;
 };
 
-// The pictures of a link, drawn by the render tool's sequence.
+// The pictures of a link, drawn by the render tool's sequence, which keeps what each
+// step changed as parts.
 class LinkPicture final : public Surface {
   public:
     LinkPicture(const LinkOptions& options, std::int32_t width, std::int32_t height,
                 std::uint32_t seed)
-        : settings_(LinkSettings(options)),
+        : Surface(SliceBlock),
+          settings_(LinkSettings(options)),
           raster_(width, height),
           sequence_(settings_, raster_, width, height, options.Images, options.Steps,
                     MazeRunOptions::Changes::Parts),
@@ -325,11 +431,15 @@ class LinkPicture final : public Surface {
     }
 
     const RasterCanvas& Raster() override { return raster_; }
-    std::vector<TRect> TakeParts() override { return sequence_.TakeChanged(); }
+    std::vector<TRect> TakeParts() { return sequence_.TakeChanged(); }
     bool Advance(std::int64_t steps) { return sequence_.Advance(steps); }
     std::uint32_t Seed() const { return seed_; }
 
   private:
+    // A slice of a link's drawing changes many pixels close together: larger blocks, so
+    // fewer calls put them.
+    static constexpr std::int32_t SliceBlock = 32;
+
     TSettings settings_;
     RasterCanvas raster_;
     RenderSequence sequence_;
@@ -338,24 +448,6 @@ class LinkPicture final : public Surface {
 
 MouseGrace mouseGrace;
 MouseAnchor mouseAnchor;
-std::int32_t changedBox[4];
-std::vector<std::int32_t> framePartsWords;
-
-// A frame for the page: whether it ran, how many parts, the milliseconds until the next
-// call is worth making (-1: never), then left, top, right, bottom of each part.
-std::int32_t* FrameWords(const PacedFrame& frame) {
-    framePartsWords.assign({frame.Ran ? 1 : 0, static_cast<std::int32_t>(frame.Parts.size()),
-                            frame.SleepMilliseconds
-                                ? static_cast<std::int32_t>(
-                                      std::min<std::int64_t>(*frame.SleepMilliseconds, 1 << 30))
-                                : -1});
-    for (const ChangedPart& part : frame.Parts) {
-        framePartsWords.insert(framePartsWords.end(), {part.Surface.Left, part.Surface.Top,
-                                                       part.Surface.Right, part.Surface.Bottom});
-    }
-    return framePartsWords.data();
-}
-
 // The page holds surfaces by their address in the module's memory.
 int Handle(Surface* surface) {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(surface));
@@ -531,17 +623,17 @@ EMSCRIPTEN_KEEPALIVE int vg_preview_follow(int handle) {
 }
 
 // One frame of the run now: the ticks due since the last frame. Returns the frame's words
-// (valid until the next frame of any run): 1, the number of parts that changed, the
-// milliseconds until the picture can next change (-1: never), then each part's left, top,
-// right and bottom.
+// (valid until the next call that returns parts): 1, the milliseconds until the picture
+// can next change (-1: never), the number of parts that changed, then each part's left,
+// top, right and bottom, converted into the surface's RGBA copy.
 EMSCRIPTEN_KEEPALIVE std::int32_t* vg_run_frame(int handle) {
-    return FrameWords(As<PageRun>(handle)->Frame());
+    return As<PageRun>(handle)->Frame();
 }
 
 // As vg_run_frame, but only when a frame is due (at most 60 a second, taking animation
 // frames that come a little early); the first word says whether one ran.
 EMSCRIPTEN_KEEPALIVE std::int32_t* vg_run_frame_if_due(int handle) {
-    return FrameWords(As<PageRun>(handle)->FrameIfDue());
+    return As<PageRun>(handle)->FrameIfDue();
 }
 
 EMSCRIPTEN_KEEPALIVE std::uint32_t vg_run_seed(int handle) {
@@ -584,6 +676,13 @@ EMSCRIPTEN_KEEPALIVE int vg_link_advance(int handle, int maxSteps) {
     return As<LinkPicture>(handle)->Advance(maxSteps) ? 1 : 0;
 }
 
+// The parts the link's steps changed since the last call, converted for the page: the
+// number of parts, then left, top, right, bottom of each.
+EMSCRIPTEN_KEEPALIVE std::int32_t* vg_link_take_parts(int handle) {
+    LinkPicture& picture = *As<LinkPicture>(handle);
+    return PartsWords(picture, {}, picture.TakeParts());
+}
+
 EMSCRIPTEN_KEEPALIVE std::uint32_t vg_link_seed(int handle) {
     return As<LinkPicture>(handle)->Seed();
 }
@@ -598,48 +697,18 @@ EMSCRIPTEN_KEEPALIVE int vg_surface_height(int handle) {
     return SurfaceOf(handle)->Raster().Height();
 }
 
-// The box drawn on since the last call: left, top, right, bottom (right <= left: none).
-EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_changed(int handle) {
-    const TRect box = SurfaceOf(handle)->TakeChanged();
-    changedBox[0] = box.Left;
-    changedBox[1] = box.Top;
-    changedBox[2] = box.Right;
-    changedBox[3] = box.Bottom;
-    return changedBox;
+// The surface's RGBA copy (width x height x 4 bytes), up to date in every part handed
+// to the page so far; moves when the module's memory grows.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_pixels(int handle) {
+    return SurfaceOf(handle)->Pixels();
 }
 
-// The parts drawn on since the last call (of this or vg_surface_take_changed): their
-// number, then left, top, right, bottom of each; valid until the next call.
-EMSCRIPTEN_KEEPALIVE std::int32_t* vg_surface_take_parts(int handle) {
-    const std::vector<TRect> parts = SurfaceOf(handle)->TakeParts();
-    framePartsWords.assign({static_cast<std::int32_t>(parts.size())});
-    for (const TRect& part : parts) {
-        framePartsWords.insert(framePartsWords.end(),
-                               {part.Left, part.Top, part.Right, part.Bottom});
-    }
-    return framePartsWords.data();
-}
-
-// The pixels of a box of the surface as RGBA, rows top to bottom; valid until the next call.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* vg_surface_rgba(int handle, int left, int top, int width,
-                                                   int height) {
-    Surface& surface = *SurfaceOf(handle);
-    const RasterCanvas& raster = surface.Raster();
-    surface.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    std::uint8_t* out = surface.rgba.data();
-    for (int y = top; y < top + height; ++y) {
-        const std::size_t first =
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(raster.Width()) +
-            static_cast<std::size_t>(left);
-        const std::uint8_t* in = raster.Data() + first * 3;
-        for (int x = 0; x < width; ++x) {
-            *out++ = *in++;
-            *out++ = *in++;
-            *out++ = *in++;
-            *out++ = 255;
-        }
-    }
-    return surface.rgba.data();
+// The pixels put on the page's canvas so far and how many of them changed, as two doubles.
+EMSCRIPTEN_KEEPALIVE double* vg_surface_counts(int handle) {
+    static double counts[2];
+    counts[0] = SurfaceOf(handle)->pixelsPut;
+    counts[1] = SurfaceOf(handle)->pixelsChanged;
+    return counts;
 }
 
 EMSCRIPTEN_KEEPALIVE void vg_surface_free(int handle) {
