@@ -8,25 +8,17 @@
 #include <vector>
 
 #include "mazerun/ImageEngine.h"
-#include "platform/Canvas.h"
+#include "tests/support/NullCanvas.h"
 
-namespace vg::testing {
+namespace vg::test {
 
 // Records the calls that matter to the windows in one log, as short words.
-class RecordingCanvas : public Canvas {
+class RecordingCanvas : public NullCanvas {
   public:
     explicit RecordingCanvas(std::vector<std::string>* log = nullptr, std::string name = "canvas")
         : log_(log), name_(std::move(name)) {}
 
-    void SetPenMode(TPenMode) override {}
-    void SetPenStyle(TPenStyle) override {}
-    void SetPenWidth(int) override {}
-    void SetPenColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
     void SetBrushColor(TColor colour) override { brush = colour; }
-    void Rectangle(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
     void SetPixel(int x, int y, TColor colour) override { pixels[{x, y}] = colour; }
     TColor GetPixel(int x, int y) const {
         const auto it = pixels.find({x, y});
@@ -129,4 +121,4 @@ class EngineRef final : public ImageEngine {
     ImageEngine& engine_;
 };
 
-}  // namespace vg::testing
+}  // namespace vg::test

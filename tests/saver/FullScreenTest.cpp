@@ -17,9 +17,9 @@ namespace vg {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::EngineRef;
-using testing::FakeEngine;
-using testing::RecordingCanvas;
+using test::EngineRef;
+using test::FakeEngine;
+using test::RecordingCanvas;
 
 constexpr TDateTime Second = 1.0 / 86400.0;
 

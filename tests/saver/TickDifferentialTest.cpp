@@ -21,6 +21,7 @@
 #include "platform/SystemMessages.h"
 #include "saver/FullScreen.h"
 #include "saver/Preview.h"
+#include "tests/support/NullCanvas.h"
 
 namespace vg {
 namespace {
@@ -33,19 +34,10 @@ std::string Box(const TRect& r) {
 }
 
 // Logs the calls that show on screen: fills, copies and text, with their rectangles.
-class LoggingCanvas : public Canvas {
+class LoggingCanvas : public test::NullCanvas {
   public:
     LoggingCanvas(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
-    void SetPenMode(TPenMode) override {}
-    void SetPenStyle(TPenStyle) override {}
-    void SetPenWidth(int) override {}
-    void SetPenColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
     void SetBrushColor(TColor colour) override { brush_ = colour; }
-    void Rectangle(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void SetPixel(int, int, TColor) override {}
     void FillRect(const TRect& r) override {
         log_.push_back(name_ + " fill " + Box(r) + " " + std::to_string(brush_));
     }
@@ -54,11 +46,6 @@ class LoggingCanvas : public Canvas {
         log_.push_back(name_ + " copy " + Box(dest) + " from " +
                        (logging != nullptr ? logging->name_ : "?") + " " + Box(from));
     }
-    void SetFont(const TFontSpec&) override {}
-    int TextWidth(const std::string&) override { return 0; }
-    int TextHeight(const std::string&) override { return 0; }
-    void TextOutAt(int, int, const std::string&) override {}
-    bool SetTransparentText(bool) override { return false; }
 
   private:
     Log& log_;
