@@ -471,5 +471,37 @@ TEST_F(MazeTest, MazesAreIndependentObjects) {
     EXPECT_EQ(a.CellWidth, 9);
 }
 
+// The spanning-tree check that the maze tests rely on finds each kind of fault.
+TEST_F(MazeTest, TheSpanningTreeCheckFindsEachFault) {
+    constexpr std::uint8_t L = dirLeft, U = dirUp, D = dirDown, R = dirRight;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> cells;  // 3 x 2, row by row
+        const char* fault;                // the start of the fault, "" for none
+    };
+    const Case cases[] = {
+        {"a tree", {R | D, L | R | D, L | D, U, U, U}, ""},
+        {"a passage closed on one side", {R | D, R | D, L | D, U, U, U},
+         "a passage open on one side"},
+        {"a passage out of the grid", {L | R | D, L | R | D, L | D, U, U, U}, "a passage out of"},
+        {"unknown bits", {R | D | 0x10, L | R | D, L | D, U, U, U}, "unknown passage bits"},
+        {"one passage too few", {R | D, L | D, D, U, U, U}, "4 passages between 6 cells"},
+        {"a cycle and a part apart", {R | D, L | D, D, U | R, L | U, U},
+         "2 cells not reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseGrid(3, 3, 1, 3, 2);
+        for (std::int32_t y = 1; y <= 2; ++y) {
+            for (std::int32_t x = 1; x <= 3; ++x) {
+                maze.PassageGrid[x][y] = c.cells[static_cast<std::size_t>((y - 1) * 3 + x - 1)];
+            }
+        }
+        const std::string fault = SpanningTreeFault(maze);
+        EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault) << fault;
+        EXPECT_EQ(fault.empty(), std::string(c.fault).empty()) << fault;
+    }
+}
+
 }  // namespace
 }  // namespace vg::test
