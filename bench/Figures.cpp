@@ -5,12 +5,19 @@
 // Whole images are timed in processor time (the least of a few runs), so that
 // other work on the machine does not count; single steps in wall time, each
 // step's least over a few runs of the same seed.
+//
+//   vg_figures                        the figures
+//   vg_figures engine|floor W H       one whole image and nothing else, for counting
+//                                     instructions (scripts/bench-instructions.sh
+//                                     counts only DrawEngineImage or DrawFloorImage)
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "bench/FloorMaze.h"
@@ -44,7 +51,22 @@ struct EngineRun {
     double bytesPerCell = 0;
 };
 
-// One whole image as the full-screen window runs it: BeginImage, then steps until done.
+// One whole image as the full-screen window runs it: BeginImage, then steps until
+// done; returns the steps. Not inlined, so that an instruction count can be limited to it.
+[[gnu::noinline]] std::int64_t DrawEngineImage(TMaze& maze, RasterCanvas& canvas) {
+    std::int64_t steps = 0;
+    maze.BeginImage(canvas, canvas.Width(), canvas.Height());
+    while (!maze.IsImageDone()) {
+        maze.StepImage(canvas);
+        ++steps;
+    }
+    return steps;
+}
+
+[[gnu::noinline]] void DrawFloorImage(FloorMaze& floor, RasterCanvas& canvas) {
+    floor.DrawImage(canvas, Seed);
+}
+
 EngineRun RunEngineImage(int width, int height) {
     const TSettings settings = OnePixelSettings();
     TMaze maze(settings);
@@ -52,11 +74,7 @@ EngineRun RunEngineImage(int width, int height) {
     maze.BeginImageSequence(Seed, 32);
     EngineRun run;
     const double start = ProcessorSeconds();
-    maze.BeginImage(canvas, width, height);
-    while (!maze.IsImageDone()) {
-        maze.StepImage(canvas);
-        ++run.steps;
-    }
+    run.steps = DrawEngineImage(maze, canvas);
     run.seconds = ProcessorSeconds() - start;
     run.cells = static_cast<std::int64_t>(maze.CellsAcross) * maze.CellsDown;
     run.bytesPerCell = static_cast<double>(maze.GridMemoryBytes()) / static_cast<double>(run.cells);
@@ -67,7 +85,7 @@ double RunFloorImage(int width, int height) {
     RasterCanvas canvas(width, height);
     FloorMaze floor(1, 1);
     const double start = ProcessorSeconds();
-    floor.DrawImage(canvas, Seed);
+    DrawFloorImage(floor, canvas);
     return ProcessorSeconds() - start;
 }
 
@@ -128,8 +146,24 @@ WorstStep MeasureWorstStep(int width, int height, int runs) {
 }  // namespace
 }  // namespace vg
 
-int main() {
+int main(int argc, char** argv) {
     using namespace vg;
+    if (argc == 4) {
+        const int width = std::atoi(argv[2]);
+        const int height = std::atoi(argv[3]);
+        if (std::strcmp(argv[1], "engine") == 0) {
+            RunEngineImage(width, height);
+            return 0;
+        }
+        if (std::strcmp(argv[1], "floor") == 0) {
+            RunFloorImage(width, height);
+            return 0;
+        }
+    }
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: vg_figures [engine|floor WIDTH HEIGHT]\n");
+        return 2;
+    }
     const int runs = 5;
     std::printf(
         "Whole images with 1-pixel cells and walls (seed %u), processor time, least of %d runs\n",

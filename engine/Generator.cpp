@@ -19,11 +19,7 @@ std::int32_t TMaze::ListGenerationCandidates(std::int32_t x, std::int32_t y,
         }
     };
     // An uncarved neighbour once, and Krumning more times when it lies straight on.
-    auto consider = [&](std::int32_t i, std::int32_t j, std::int32_t direction) {
-        if (i < 1 || i > CellsAcross || j < 1 || j > CellsDown || !PassageGrid.Contains(i, j) ||
-            PassageGrid.At(i, j) != 0) {
-            return;
-        }
+    auto take = [&](std::int32_t i, std::int32_t j, std::int32_t direction) {
         append(i, j);
         if (direction == lastDirection) {
             for (std::int32_t k = 0; k < extra; ++k) {
@@ -31,11 +27,34 @@ std::int32_t TMaze::ListGenerationCandidates(std::int32_t x, std::int32_t y,
             }
         }
     };
+    std::uint8_t free = 0;
+    if (PassageGrid.Contains(x, y) && PassageGrid.Across() == CellsAcross &&
+        PassageGrid.Down() == CellsDown) {
+        // Outside the grid the passage grid's border reads as carved.
+        free = PassageGrid.UncarvedNeighbours(x, y);
+    } else {
+        auto uncarved = [&](std::int32_t i, std::int32_t j) {
+            return i >= 1 && i <= CellsAcross && j >= 1 && j <= CellsDown &&
+                   PassageGrid.Contains(i, j) && PassageGrid.At(i, j) == 0;
+        };
+        free = static_cast<std::uint8_t>((uncarved(x, y - 1) ? dirUp : 0) |
+                                         (uncarved(x - 1, y) ? dirLeft : 0) |
+                                         (uncarved(x, y + 1) ? dirDown : 0) |
+                                         (uncarved(x + 1, y) ? dirRight : 0));
+    }
     // Left, up, down, right: the order of the neighbours by column, then by row.
-    consider(x - 1, y, dirLeft);
-    consider(x, y - 1, dirUp);
-    consider(x, y + 1, dirDown);
-    consider(x + 1, y, dirRight);
+    if ((free & dirLeft) != 0) {
+        take(x - 1, y, dirLeft);
+    }
+    if ((free & dirUp) != 0) {
+        take(x, y - 1, dirUp);
+    }
+    if ((free & dirDown) != 0) {
+        take(x, y + 1, dirDown);
+    }
+    if ((free & dirRight) != 0) {
+        take(x + 1, y, dirRight);
+    }
     return count;
 }
 
@@ -58,7 +77,7 @@ void TMaze::AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx,
     }
 }
 
-void TMaze::Carve(Canvas& canvas) {
+void TMaze::Carve(MazeCanvas& canvas) {
     const TCell next = Candidates[static_cast<std::size_t>(Random(CandidateCount))];
     const std::int32_t d = DirectionBetween(CurX, CurY, next.X, next.Y);
     PassageGrid[CurX][CurY] |= static_cast<std::uint8_t>(d);
@@ -99,7 +118,7 @@ void TMaze::Hunt() {
     }
 }
 
-void TMaze::GenerateStep(Canvas& canvas) {
+void TMaze::GenerateStep(MazeCanvas& canvas) {
     // Without a grid (no image begun, or an empty one) there is nothing to carve.
     if (!PassageGrid.Contains(CurX, CurY) || PassageGrid.Across() != CellsAcross ||
         PassageGrid.Down() != CellsDown) {

@@ -28,33 +28,29 @@ std::int64_t TMaze::PitchY() const {
 
 namespace {
 
-void SetUpPenAndBrushStyle(Canvas& canvas) {
-    canvas.SetPenMode(TPenMode::pmCopy);
-    canvas.SetPenStyle(TPenStyle::psSolid);
-    canvas.SetPenWidth(1);
-    canvas.SetBrushStyle(TBrushStyle::bsSolid);
-}
-
-// Every primitive sets pen and brush completely, so none depends on state left by another.
-void SetUpCanvas(Canvas& canvas, TColor pen, TColor brush) {
-    SetUpPenAndBrushStyle(canvas);
-    canvas.SetPenColor(pen);
-    canvas.SetBrushColor(brush);
+[[gnu::always_inline]] inline TRect Box(std::int64_t left, std::int64_t top, std::int64_t right,
+                                        std::int64_t bottom) {
+    // Within the grid every coordinate lies in 0..INT32_MAX: one test for all four.
+    if (((left | top | right | bottom) >> 31) == 0) {
+        return TRect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                     static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)};
+    }
+    return TRect{ToCoordinate(left), ToCoordinate(top), ToCoordinate(right), ToCoordinate(bottom)};
 }
 
 }  // namespace
 
 // Steps 2 and 3 of DrawCell: the closed frame of the cell's box, ring by ring.
-void TMaze::PaintClosedCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+void TMaze::PaintClosedCell(MazeCanvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
                             TColor fieldColour) {
-    SetUpCanvas(canvas, wallColour, fieldColour);
     const std::int64_t px = PitchX();
     const std::int64_t py = PitchY();
     const std::int64_t wall = WallWidth;
-    for (std::int64_t i = 0; i < wall; ++i) {
-        canvas.Rectangle(ToCoordinate((x - 1) * px + i), ToCoordinate((y - 1) * py + i),
-                         ToCoordinate(x * px + wall - i), ToCoordinate(y * py + wall - i));
+    if (wall <= 0) {
+        return;
     }
+    canvas.DrawClosedCell(Box((x - 1) * px, (y - 1) * py, x * px + wall, y * py + wall),
+                          WallWidth, wallColour, fieldColour);
 }
 
 void TMaze::ComputeGrid() {
@@ -86,7 +82,7 @@ std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2,
     return 0;
 }
 
-void TMaze::DrawCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+void TMaze::DrawCell(MazeCanvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
                      TColor fieldColour) {
     if (ColourIndexGrid.Contains(x, y)) {
         // The engine's own indices all fit; one set from outside is held where
@@ -102,8 +98,7 @@ std::int64_t TMaze::GridMemoryBytes() const {
     return PassageGrid.MemoryBytes() + SolveGrid.MemoryBytes() + ColourIndexGrid.MemoryBytes();
 }
 
-void TMaze::DrawBackgroundGrid(Canvas& canvas) {
-    SetUpPenAndBrushStyle(canvas);
+void TMaze::DrawBackgroundGrid(MazeCanvas& canvas) {
     for (std::int32_t y = 1; y <= CellsDown; ++y) {
         for (std::int32_t x = 1; x <= CellsAcross; ++x) {
             PaintClosedCell(canvas, x, y, Settings.BaggrundVaeg, Settings.BaggrundFelt);
@@ -111,52 +106,36 @@ void TMaze::DrawBackgroundGrid(Canvas& canvas) {
     }
 }
 
-void TMaze::DrawPassage(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+void TMaze::DrawPassage(MazeCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                         std::int32_t y2, TColor colour) {
-    SetUpCanvas(canvas, colour, colour);
-    const std::int64_t px = PitchX();
-    const std::int64_t py = PitchY();
     const std::int64_t wall = WallWidth;
-    // Column i of the left wall of cell (x, y), over the height of its interior.
-    auto leftWallColumn = [&](std::int64_t x, std::int64_t y, std::int64_t i) {
-        const std::int64_t column = (x - 1) * px + i;
-        const std::int64_t top = (y - 1) * py + wall;
-        canvas.MoveTo(ToCoordinate(column), ToCoordinate(top));
-        canvas.LineTo(ToCoordinate(column), ToCoordinate(top + CellHeight));
-    };
-    // Row i of the top wall of cell (x, y), over the width of its interior.
-    auto topWallRow = [&](std::int64_t x, std::int64_t y, std::int64_t i) {
-        const std::int64_t row = (y - 1) * py + i;
-        const std::int64_t left = (x - 1) * px + wall;
-        canvas.MoveTo(ToCoordinate(left), ToCoordinate(row));
-        canvas.LineTo(ToCoordinate(left + CellWidth), ToCoordinate(row));
-    };
-    for (std::int64_t i = 0; i < wall; ++i) {
-        if (x2 < x1) {
-            leftWallColumn(x1, y1, i);
-        }
-        if (x2 > x1) {
-            leftWallColumn(x2, y2, i);
-        }
-        if (y2 < y1) {
-            topWallRow(x1, y1, i);
-        }
-        if (y2 > y1) {
-            topWallRow(x2, y2, i);
-        }
+    if (wall <= 0) {
+        return;
+    }
+    // The wall between two cells side by side is the left wall of the right one, over
+    // the height of its interior, one line per column; between a cell and the one
+    // below it, the lower one's top wall, one line per row. (For the neighbours the
+    // engine passes only one of the two applies.)
+    if (x1 != x2) {
+        const bool secondIsRight = x2 > x1;
+        const std::int64_t left = ((secondIsRight ? x2 : x1) - 1) * PitchX();
+        const std::int64_t top = ((secondIsRight ? y2 : y1) - 1) * PitchY() + wall;
+        canvas.DrawOpenedWall(Box(left, top, left + wall, top + CellHeight), TLineRun::Columns,
+                              colour);
+    }
+    if (y1 != y2) {
+        const bool secondIsBelow = y2 > y1;
+        const std::int64_t top = ((secondIsBelow ? y2 : y1) - 1) * PitchY();
+        const std::int64_t left = ((secondIsBelow ? x2 : x1) - 1) * PitchX() + wall;
+        canvas.DrawOpenedWall(Box(left, top, left + CellWidth, top + wall), TLineRun::Rows,
+                              colour);
     }
 }
 
-void TMaze::DrawSolveCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor colour) {
-    SetUpCanvas(canvas, colour, colour);
+void TMaze::DrawSolveCell(MazeCanvas& canvas, std::int32_t x, std::int32_t y, TColor colour) {
     const std::int64_t left = (x - 1) * PitchX() + WallWidth;
     const std::int64_t top = (y - 1) * PitchY() + WallWidth;
-    if (CellWidth == 1 && CellHeight == 1) {
-        canvas.SetPixel(ToCoordinate(left), ToCoordinate(top), colour);
-    } else {
-        canvas.Rectangle(ToCoordinate(left), ToCoordinate(top), ToCoordinate(x * PitchX()),
-                         ToCoordinate(y * PitchY()));
-    }
+    canvas.DrawInterior(Box(left, top, x * PitchX(), y * PitchY()), colour);
 }
 
 }  // namespace vg

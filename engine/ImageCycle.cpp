@@ -42,7 +42,7 @@ void TMaze::BeginImageSequence(std::uint32_t seed, std::int32_t bitsPerPixel) {
     Generator.SetState(seed);
 }
 
-void TMaze::BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) {
+void TMaze::BeginImage(MazeCanvas& canvas, std::int32_t width, std::int32_t height) {
     Settings = ClampedSettings(*source_);
     AreaWidth = width;
     AreaHeight = height;
@@ -85,7 +85,7 @@ void TMaze::BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height) 
     GenerationDone = false;
 }
 
-void TMaze::StepImage(Canvas& canvas) {
+void TMaze::StepImage(MazeCanvas& canvas) {
     if (!GenerationDone) {
         GenerateStep(canvas);
         if (GenerationDone) {

@@ -33,7 +33,7 @@
 #include "config/Settings.h"
 #include "engine/PassageGrid.h"
 #include "engine/Random.h"
-#include "platform/Canvas.h"
+#include "platform/MazeCanvas.h"
 #include "platform/Colour.h"
 
 namespace vg {
@@ -161,18 +161,18 @@ class TMaze {
     // ImageDone := true, and the maze's generator seeded with `seed`.
     void BeginImageSequence(std::uint32_t seed);
     void BeginImageSequence(std::uint32_t seed, std::int32_t bitsPerPixel);
-    void BeginImage(Canvas& canvas, std::int32_t width, std::int32_t height);
-    void StepImage(Canvas& canvas);
+    void BeginImage(MazeCanvas& canvas, std::int32_t width, std::int32_t height);
+    void StepImage(MazeCanvas& canvas);
     bool IsImageDone() const { return ImageDone; }
 
     // Grid and drawing primitives.
     void ComputeGrid();
-    void DrawCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+    void DrawCell(MazeCanvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
                   TColor fieldColour);
-    void DrawBackgroundGrid(Canvas& canvas);
-    void DrawPassage(Canvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+    void DrawBackgroundGrid(MazeCanvas& canvas);
+    void DrawPassage(MazeCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                      std::int32_t y2, TColor colour);
-    void DrawSolveCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor colour);
+    void DrawSolveCell(MazeCanvas& canvas, std::int32_t x, std::int32_t y, TColor colour);
 
     // Palettes.
     void SelectPalette(std::int32_t bitsPerPixel);
@@ -186,7 +186,7 @@ class TMaze {
     // Generation.
     std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y,
                                           std::int32_t lastDirection);
-    void GenerateStep(Canvas& canvas);
+    void GenerateStep(MazeCanvas& canvas);
     // Looks for a cell to carve on from (the step of a walk that is stuck).
     void Hunt();
     // One move of the hunt's scan: along the row by dx, wrapping to the next row by dy.
@@ -194,10 +194,10 @@ class TMaze {
                            std::int32_t dy) const;
 
     // Solver.
-    void BeginSolve(Canvas& canvas);
+    void BeginSolve(MazeCanvas& canvas);
     std::int32_t ListSolveCandidates(std::int32_t x, std::int32_t y, std::int32_t from);
     void KeepLeastVisited();
-    void SolveStep(Canvas& canvas);
+    void SolveStep(MazeCanvas& canvas);
     // The colour in which cell (x, y) was carved.
     TColor MazeColour(std::int32_t x, std::int32_t y) const;
 
@@ -257,11 +257,11 @@ class TMaze {
     // Drawing helpers.
     std::int64_t PitchX() const;
     std::int64_t PitchY() const;
-    void PaintClosedCell(Canvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
+    void PaintClosedCell(MazeCanvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
                          TColor fieldColour);
     void StorePaletteColour(TColor colour);
     // Generation helpers.
-    void Carve(Canvas& canvas);
+    void Carve(MazeCanvas& canvas);
     // Solver helpers.
     void CountVisit(std::int32_t x, std::int32_t y);
     // Image-cycle helpers.

@@ -101,6 +101,16 @@ class TPassageGrid {
     std::int32_t Across() const { return across_; }
     std::int32_t Down() const { return down_; }
 
+    // For (x, y) in the grid, the direction bits (up 1, left 2, down 4, right 8) of
+    // its neighbours inside the grid that are not carved.
+    std::uint8_t UncarvedNeighbours(std::int32_t x, std::int32_t y) const {
+        const std::int64_t index = Index(x, y);
+        return static_cast<std::uint8_t>((CellOf(index - stride_) == 0 ? 1 : 0) |
+                                         (CellOf(index - 1) == 0 ? 2 : 0) |
+                                         (CellOf(index + stride_) == 0 ? 4 : 0) |
+                                         (CellOf(index + 1) == 0 ? 8 : 0));
+    }
+
     // Whether (x, y) is carved and has an uncarved neighbour inside the grid.
     bool IsOpen(std::int32_t x, std::int32_t y) const;
 

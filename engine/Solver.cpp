@@ -28,7 +28,7 @@ TColor TMaze::MazeColour(std::int32_t x, std::int32_t y) const {
     return Palette[static_cast<std::size_t>(index)];
 }
 
-void TMaze::BeginSolve(Canvas& canvas) {
+void TMaze::BeginSolve(MazeCanvas& canvas) {
     SolveStart = TCell{1, 1};
     SolveGoal = TCell{CellsAcross, CellsDown};
     if (!SolveGridClear || SolveGrid.Across() != CellsAcross || SolveGrid.Down() != CellsDown) {
@@ -57,11 +57,13 @@ std::int32_t TMaze::ListSolveCandidates(std::int32_t x, std::int32_t y, std::int
     const std::uint8_t passages = PassageGrid.At(x, y);
     // A neighbour through an open passage, unless it is where the walk came
     // from (the move from it would go the way `from` went) or a dead end.
+    // (The cheapest tests first: most neighbours are behind a wall.)
     auto consider = [&](std::int32_t i, std::int32_t j, std::int32_t way, std::int32_t back) {
-        if (i < 1 || i > CellsAcross || j < 1 || j > CellsDown || !SolveGrid.Contains(i, j)) {
+        if ((passages & way) == 0 || back == from) {
             return;
         }
-        if (back == from || (passages & way) == 0 || SolveGrid[i][j] == DeadMark) {
+        if (i < 1 || i > CellsAcross || j < 1 || j > CellsDown || !SolveGrid.Contains(i, j) ||
+            SolveGrid[i][j] == DeadMark) {
             return;
         }
         Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
@@ -93,7 +95,7 @@ void TMaze::KeepLeastVisited() {
     CandidateCount = kept;
 }
 
-void TMaze::SolveStep(Canvas& canvas) {
+void TMaze::SolveStep(MazeCanvas& canvas) {
     if (!SolveGrid.Contains(CurX, CurY)) {
         SolveDone = true;
         return;

@@ -4,14 +4,6 @@
 
 namespace vg {
 
-namespace {
-
-TRect Moved(const TRect& r, std::int32_t dx, std::int32_t dy) {
-    return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-}
-
-}  // namespace
-
 MazeRunSet::MazeRunSet(const ScreenLayout& layout, const TSettings& settings,
                        const MazeRunOptions& options, const EngineMaker& engines,
                        const SurfaceMaker& surfaces)

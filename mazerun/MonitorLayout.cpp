@@ -6,10 +6,6 @@ namespace vg {
 
 namespace {
 
-TRect Offset(const TRect& r, std::int32_t dx, std::int32_t dy) {
-    return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-}
-
 TRect BoundingBox(const std::vector<MonitorInfo>& monitors) {
     TRect box = monitors.front().Rect;
     for (const MonitorInfo& m : monitors) {
@@ -56,15 +52,6 @@ MonitorMode MonitorModeOf(std::int32_t skaerme) {
         default:
             return MonitorMode::OnePerMonitor;
     }
-}
-
-TRect Intersection(const TRect& a, const TRect& b) {
-    return TRect{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-                 std::min(a.Bottom, b.Bottom)};
-}
-
-bool IsEmpty(const TRect& rect) {
-    return rect.Right <= rect.Left || rect.Bottom <= rect.Top;
 }
 
 std::vector<TRect> UncoveredAreas(const TRect& area, const std::vector<TRect>& covered) {
@@ -142,19 +129,19 @@ ScreenLayout LayOutScreen(const std::vector<MonitorInfo>& monitors, std::int32_t
     switch (MonitorModeOf(skaerme)) {
         case MonitorMode::OnePerMonitor:
             for (const MonitorInfo& m : distinct) {
-                layout.Views.push_back(MazeView{layout.MazeAreas.size(), Offset(m.Rect, dx, dy)});
-                layout.MazeAreas.push_back(Offset(m.Rect, dx, dy));
+                layout.Views.push_back(MazeView{layout.MazeAreas.size(), Moved(m.Rect, dx, dy)});
+                layout.MazeAreas.push_back(Moved(m.Rect, dx, dy));
             }
             break;
         case MonitorMode::Spanned:
             // One maze over the bounding rectangle; it shows only where a monitor is.
-            layout.MazeAreas.push_back(Offset(layout.Window, dx, dy));
+            layout.MazeAreas.push_back(Moved(layout.Window, dx, dy));
             for (const MonitorInfo& m : distinct) {
-                layout.Views.push_back(MazeView{0, Offset(m.Rect, dx, dy)});
+                layout.Views.push_back(MazeView{0, Moved(m.Rect, dx, dy)});
             }
             break;
         case MonitorMode::PrimaryOnly:
-            layout.MazeAreas.push_back(Offset(PrimaryOf(distinct).Rect, dx, dy));
+            layout.MazeAreas.push_back(Moved(PrimaryOf(distinct).Rect, dx, dy));
             layout.Views.push_back(MazeView{0, layout.MazeAreas.front()});
             break;
     }
@@ -163,7 +150,7 @@ ScreenLayout LayOutScreen(const std::vector<MonitorInfo>& monitors, std::int32_t
     for (const MazeView& v : layout.Views) {
         shown.push_back(v.Dest);
     }
-    layout.BackgroundAreas = UncoveredAreas(Offset(layout.Window, dx, dy), shown);
+    layout.BackgroundAreas = UncoveredAreas(Moved(layout.Window, dx, dy), shown);
     return layout;
 }
 

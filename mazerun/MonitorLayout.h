@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/Rect.h"
 
 namespace vg {
 
@@ -56,9 +56,5 @@ ScreenLayout SingleAreaLayout(std::int32_t width, std::int32_t height);
 // The parts of `area` that none of `covered` covers, as disjoint rectangles, row
 // bands from the top, each band's pieces from the left; bands of equal pieces merge.
 std::vector<TRect> UncoveredAreas(const TRect& area, const std::vector<TRect>& covered);
-
-// The rectangle shared by both; an empty result has Right <= Left or Bottom <= Top.
-TRect Intersection(const TRect& a, const TRect& b);
-bool IsEmpty(const TRect& rect);
 
 }  // namespace vg

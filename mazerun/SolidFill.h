@@ -8,7 +8,6 @@ namespace vg {
 
 // Leaves the canvas with a solid brush of the given colour.
 inline void FillSolid(Canvas& canvas, const TRect& rect, TColor colour) {
-    canvas.SetBrushStyle(TBrushStyle::bsSolid);
     canvas.SetBrushColor(colour);
     canvas.FillRect(rect);
 }

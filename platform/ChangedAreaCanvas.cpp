@@ -27,15 +27,6 @@ void ChangedAreaCanvas::Add(std::int64_t x1, std::int64_t y1, std::int64_t x2, s
     bottom_ = std::max(bottom_, bottom);
 }
 
-void ChangedAreaCanvas::AddStroke(std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                                  std::int64_t y2) {
-    // A one-pixel pen stays on the pixels between the corners; a wider one is centred on
-    // them and may end in round caps, so it reaches its width beyond them on every side.
-    const std::int64_t reach = penWidth_ > 1 ? penWidth_ : 0;
-    Add(std::min(x1, x2) - reach, std::min(y1, y2) - reach, std::max(x1, x2) + 1 + reach,
-        std::max(y1, y2) + 1 + reach);
-}
-
 TRect ChangedAreaCanvas::TakeChanged() {
     const auto clip = [](std::int64_t v, int limit) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 0, std::max(limit, 0)));
@@ -50,33 +41,33 @@ TRect ChangedAreaCanvas::TakeChanged() {
     return box;
 }
 
-void ChangedAreaCanvas::SetPenWidth(int width) {
-    penWidth_ = width;
-    target_.SetPenWidth(width);
+void ChangedAreaCanvas::DrawClosedCell(const TRect& box, int wall, TColor wallColour,
+                                       TColor fieldColour) {
+    // The rings, inset by 0 to wall - 1 from the box's edges, stay within it while the
+    // box holds them all.
+    const std::int64_t reach = 2 * (std::int64_t{wall} - 1);
+    if (wall > 0 && std::int64_t{box.Right} - box.Left >= reach &&
+        std::int64_t{box.Bottom} - box.Top >= reach) {
+        AddBox(box);
+    } else if (wall > 0) {
+        // Too narrow, or corners in the wrong order: inner rings then turn inside out
+        // and reach beyond the box.
+        Add(std::int64_t{std::min(box.Left, box.Right)} - wall,
+            std::int64_t{std::min(box.Top, box.Bottom)} - wall,
+            std::int64_t{std::max(box.Left, box.Right)} + wall,
+            std::int64_t{std::max(box.Top, box.Bottom)} + wall);
+    }
+    target_.DrawClosedCell(box, wall, wallColour, fieldColour);
 }
 
-void ChangedAreaCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    // The outline runs along the box's outermost pixels (right and bottom excluded).
-    const std::int64_t right = std::max(x1, x2);
-    const std::int64_t bottom = std::max(y1, y2);
-    AddStroke(std::min(x1, x2), std::min(y1, y2),
-              std::max<std::int64_t>(right - 1, std::min(x1, x2)),
-              std::max<std::int64_t>(bottom - 1, std::min(y1, y2)));
-    target_.Rectangle(x1, y1, x2, y2);
+void ChangedAreaCanvas::DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) {
+    AddBox(box);
+    target_.DrawOpenedWall(box, run, colour);
 }
 
-void ChangedAreaCanvas::MoveTo(int x, int y) {
-    penX_ = x;
-    penY_ = y;
-    target_.MoveTo(x, y);
-}
-
-void ChangedAreaCanvas::LineTo(int x, int y) {
-    // Both ends as whole pixels: the end point itself is not drawn, so this is generous.
-    AddStroke(penX_, penY_, x, y);
-    penX_ = x;
-    penY_ = y;
-    target_.LineTo(x, y);
+void ChangedAreaCanvas::DrawInterior(const TRect& box, TColor colour) {
+    AddBox(box);
+    target_.DrawInterior(box, colour);
 }
 
 void ChangedAreaCanvas::SetPixel(int x, int y, TColor colour) {
@@ -86,7 +77,8 @@ void ChangedAreaCanvas::SetPixel(int x, int y, TColor colour) {
 
 void ChangedAreaCanvas::AddBox(const TRect& rect) {
     // GDI takes a rectangle given right to left (or bottom to top) as the one between its
-    // corners with the other edge left out: one pixel further than the corners say.
+    // corners with the other edge left out, and a line drawn right to left leaves out its
+    // left end instead: one pixel further than the corners say.
     const auto span = [](std::int64_t from, std::int64_t to) {
         return to >= from ? std::pair{from, to} : std::pair{to, from + 1};
     };

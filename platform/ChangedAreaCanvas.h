@@ -4,8 +4,8 @@
 // canvas alike.
 //
 // The box is never too small: no pixel that a call paints lies outside it. Where the
-// back ends may paint a little more than the call's own coordinates say (a pen wider
-// than one pixel, glyphs that overhang their cell), the box takes a generous margin.
+// back ends may paint a little more than the call's own coordinates say (glyphs that
+// overhang their cell), the box takes a generous margin.
 #pragma once
 
 #include <cstdint>
@@ -26,15 +26,11 @@ class ChangedAreaCanvas final : public Canvas {
     // TRect{} when nothing on the surface changed. Starts afresh afterwards.
     TRect TakeChanged();
 
-    void SetPenMode(TPenMode mode) override { target_.SetPenMode(mode); }
-    void SetPenStyle(TPenStyle style) override { target_.SetPenStyle(style); }
-    void SetPenWidth(int width) override;
-    void SetPenColor(TColor colour) override { target_.SetPenColor(colour); }
-    void SetBrushStyle(TBrushStyle style) override { target_.SetBrushStyle(style); }
+    void DrawClosedCell(const TRect& box, int wall, TColor wallColour,
+                        TColor fieldColour) override;
+    void DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) override;
+    void DrawInterior(const TRect& box, TColor colour) override;
     void SetBrushColor(TColor colour) override { target_.SetBrushColor(colour); }
-    void Rectangle(int x1, int y1, int x2, int y2) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
     void SetPixel(int x, int y, TColor colour) override;
     void FillRect(const TRect& rect) override;
     // A source that is itself a changed-area canvas is read through its target: back
@@ -53,8 +49,6 @@ class ChangedAreaCanvas final : public Canvas {
     void Add(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
     // Adds a filled or copied rectangle, its corners in either order.
     void AddBox(const TRect& rect);
-    // Adds what a pen outline between the two corners (both included) can paint.
-    void AddStroke(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
 
     Canvas& target_;
     int width_;
@@ -64,9 +58,6 @@ class ChangedAreaCanvas final : public Canvas {
     std::int64_t top_ = 0;
     std::int64_t right_ = 0;
     std::int64_t bottom_ = 0;
-    int penWidth_ = 1;
-    int penX_ = 0;
-    int penY_ = 0;
 };
 
 }  // namespace vg

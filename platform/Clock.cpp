@@ -3,18 +3,15 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/LocalTime.h"
+
 namespace vg {
 
 TDateTime Now() {
     using namespace std::chrono;
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &seconds);
-#else
-    localtime_r(&seconds, &local);
-#endif
+    const std::tm local = LocalTime(seconds);
     // Days from 1899-12-30 to the local calendar date, by the civil-from-days rule.
     const int year = local.tm_year + 1900 - (local.tm_mon < 2 ? 1 : 0);
     const int era = (year >= 0 ? year : year - 399) / 400;

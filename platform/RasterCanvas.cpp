@@ -1,12 +1,14 @@
 #include "platform/RasterCanvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
+#include "platform/ClassicDrawing.h"
 #include "platform/RasterFont.h"
 #include "platform/SystemColours.h"
 
@@ -73,18 +75,13 @@ RasterCanvas::RasterCanvas(int width, int height) : width_(width), height_(heigh
     }
 }
 
-void RasterCanvas::SetPenMode(TPenMode) {}
-void RasterCanvas::SetPenStyle(TPenStyle) {}
-void RasterCanvas::SetPenWidth(int) {}
-// RGB colours pass as they are; only system colours need the table.
-TColor RasterCanvas::Rgb(TColor colour) {
-    return IsSystemColour(colour) ? ResolveColour(colour) : colour & 0x00FFFFFF;
+TColor RasterCanvas::SystemRgb(TColor colour) {
+    return ResolveColour(colour);
 }
 
 void RasterCanvas::SetPenColor(TColor colour) {
     penRgb_ = Rgb(colour);
 }
-void RasterCanvas::SetBrushStyle(TBrushStyle) {}
 void RasterCanvas::SetBrushColor(TColor colour) {
     brushRgb_ = Rgb(colour);
 }
@@ -276,6 +273,101 @@ TColor RasterCanvas::GetPixel(int x, int y) const {
                           static_cast<std::size_t>(x)) *
                              3;
     return MakeColour(p[0], p[1], p[2]);
+}
+
+template <typename Draw>
+void RasterCanvas::DrawClassically(Draw draw) {
+    const TColor pen = penRgb_;
+    const TColor brush = brushRgb_;
+    draw();
+    penRgb_ = pen;
+    brushRgb_ = brush;
+}
+
+void RasterCanvas::DrawClosedCell(const TRect& box, int wall, TColor wallColour,
+                                  TColor fieldColour) {
+    if (wall <= 0) {
+        return;
+    }
+    const std::int64_t across = std::int64_t{box.Right} - box.Left;
+    const std::int64_t down = std::int64_t{box.Bottom} - box.Top;
+    if (box.Left < 0 || box.Top < 0 || box.Right > width_ || box.Bottom > height_ ||
+        across <= 2 * std::int64_t{wall} || down <= 2 * std::int64_t{wall}) {
+        // Partly off the surface, or too small to hold all its rings: the rectangles.
+        DrawClassically([&] { classic::ClosedCell(*this, box, wall, wallColour, fieldColour); });
+        return;
+    }
+    // Every ring is a whole rectangle here, so a pixel fewer than `wall` pixels from
+    // the box's edge ends in the wall colour and every other one in the field colour.
+    const TColor wallRgb = Rgb(wallColour);
+    const TColor fieldRgb = Rgb(fieldColour);
+    const std::size_t stride = static_cast<std::size_t>(width_) * 3;
+    if (wall == 1 && across == 3 && down == 3) {
+        // A cell of one pixel with walls of one, the most cells a screen holds: three
+        // rows of three pixels, each row written as eight bytes and one.
+        const std::uint64_t w = static_cast<std::uint32_t>(wallRgb);
+        const std::uint64_t f = static_cast<std::uint32_t>(fieldRgb);
+        const auto last = static_cast<std::uint8_t>(wallRgb >> 16);
+        std::uint8_t* row = PixelAt(box.Left, box.Top);
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::uint64_t walls = w | w << 24 | w << 48;
+            const std::uint64_t middle = w | f << 24 | w << 48;
+            std::memcpy(row, &walls, 8);
+            row[8] = last;
+            std::memcpy(row + stride, &middle, 8);
+            row[stride + 8] = last;
+            std::memcpy(row + 2 * stride, &walls, 8);
+            row[2 * stride + 8] = last;
+        } else {
+            PutRun(row, 3, wallRgb);
+            PutRun(PutRun(PutRun(row + stride, 1, wallRgb), 1, fieldRgb), 1, wallRgb);
+            PutRun(row + 2 * stride, 3, wallRgb);
+        }
+        return;
+    }
+    const std::size_t sides = static_cast<std::size_t>(wall);
+    const std::size_t inside = static_cast<std::size_t>(across) - 2 * sides;
+    const std::size_t whole = static_cast<std::size_t>(across);
+    std::uint8_t* row = PixelAt(box.Left, box.Top);
+    const int innerTop = box.Top + wall;
+    const int innerBottom = box.Bottom - wall;
+    for (int y = box.Top; y < innerTop; ++y, row += stride) {
+        PutRun(row, whole, wallRgb);
+    }
+    for (int y = innerTop; y < innerBottom; ++y, row += stride) {
+        std::uint8_t* p = PutRun(row, sides, wallRgb);
+        p = PutRun(p, inside, fieldRgb);
+        PutRun(p, sides, wallRgb);
+    }
+    for (int y = innerBottom; y < box.Bottom; ++y, row += stride) {
+        PutRun(row, whole, wallRgb);
+    }
+}
+
+void RasterCanvas::DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) {
+    if (IsOnePixelOnSurface(box)) {
+        // The wall between cells of one pixel.
+        PutRun(PixelAt(box.Left, box.Top), 1, Rgb(colour));
+        return;
+    }
+    if (box.Left < box.Right && box.Top < box.Bottom) {
+        // Lines side by side, each from one edge to the other: the box itself.
+        FillBox(box.Left, box.Top, box.Right, box.Bottom, Rgb(colour));
+        return;
+    }
+    DrawClassically([&] { classic::OpenedWall(*this, box, run, colour); });
+}
+
+void RasterCanvas::DrawInterior(const TRect& box, TColor colour) {
+    if (IsOnePixelOnSurface(box)) {
+        // The interior of a cell of one pixel.
+        PutRun(PixelAt(box.Left, box.Top), 1, Rgb(colour));
+        return;
+    }
+    // One pixel, or a rectangle with outline and inside alike: the box, its corners in
+    // either order.
+    FillBox(std::min(box.Left, box.Right), std::min(box.Top, box.Bottom),
+            std::max(box.Left, box.Right), std::max(box.Top, box.Bottom), Rgb(colour));
 }
 
 void RasterCanvas::FillRect(const TRect& rect) {

@@ -23,20 +23,15 @@ class RasterCanvas : public Canvas {
     // R, G, B bytes per pixel, rows top to bottom, no padding.
     const std::uint8_t* Data() const { return pixels_.data(); }
 
-    void SetPenMode(TPenMode mode) override;
-    void SetPenStyle(TPenStyle style) override;
-    void SetPenWidth(int width) override;
-    void SetPenColor(TColor colour) override;
-    void SetBrushStyle(TBrushStyle style) override;
+    // The engine's drawings, written straight into the pixels; each paints what its
+    // classic calls (platform/ClassicDrawing.h) paint.
+    void DrawClosedCell(const TRect& box, int wall, TColor wallColour,
+                        TColor fieldColour) override;
+    void DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) override;
+    void DrawInterior(const TRect& box, TColor colour) override;
+
     void SetBrushColor(TColor colour) override;
-
-    void Rectangle(int x1, int y1, int x2, int y2) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
     void SetPixel(int x, int y, TColor colour) override;
-
-    // The pixel's RGB colour ($00BBGGRR); -1 outside the surface.
-    TColor GetPixel(int x, int y) const;
     void FillRect(const TRect& rect) override;
     // Copies only from another RasterCanvas (or this one); anything else is ignored.
     void CopyRect(const TRect& dest, Canvas& source, const TRect& sourceRect) override;
@@ -46,7 +41,41 @@ class RasterCanvas : public Canvas {
     void TextOutAt(int x, int y, const std::string& text) override;
     bool SetTransparentText(bool transparent) override;
 
+    // The pixel's RGB colour ($00BBGGRR); -1 outside the surface.
+    TColor GetPixel(int x, int y) const;
+
+    // The classic calls with the GDI's semantics, which the drawings above are made of:
+    // a pen colour, Rectangle (outline in the pen, inside in the brush, corners in
+    // either order) and lines from the current position (end point left out).
+    void SetPenColor(TColor colour);
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+
   private:
+    // Whether the box is a single pixel of the surface. (Unsigned differences: no
+    // overflow for any corners, and a negative corner counts as far outside.)
+    bool IsOnePixelOnSurface(const TRect& box) const {
+        return static_cast<std::uint32_t>(box.Right) - static_cast<std::uint32_t>(box.Left) == 1u &&
+               static_cast<std::uint32_t>(box.Bottom) - static_cast<std::uint32_t>(box.Top) == 1u &&
+               static_cast<std::uint32_t>(box.Left) < static_cast<std::uint32_t>(width_) &&
+               static_cast<std::uint32_t>(box.Top) < static_cast<std::uint32_t>(height_);
+    }
+    // Sets `count` pixels from `p` on to an RGB colour; returns the pixel after them.
+    static std::uint8_t* PutRun(std::uint8_t* p, std::size_t count, TColor rgb) {
+        const auto r = static_cast<std::uint8_t>(rgb);
+        const auto g = static_cast<std::uint8_t>(rgb >> 8);
+        const auto b = static_cast<std::uint8_t>(rgb >> 16);
+        for (std::uint8_t* const end = p + count * 3; p < end; p += 3) {
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+        }
+        return p;
+    }
+    // A drawing made of its classic calls, the pen and brush left as they were.
+    template <typename Draw>
+    void DrawClassically(Draw draw);
     // Fills the box [x1, x2) x [y1, y2), clipped to the surface, with an RGB colour.
     void FillBox(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, TColor rgb);
     // The same for a box known to lie on the surface (x1 < x2, y1 < y2).
@@ -60,7 +89,11 @@ class RasterCanvas : public Canvas {
                                     3;
     }
     int GlyphScale() const;
-    static TColor Rgb(TColor colour);
+    // RGB colours pass as they are; only system colours need the table.
+    static TColor Rgb(TColor colour) {
+        return IsSystemColour(colour) ? SystemRgb(colour) : colour & 0x00FFFFFF;
+    }
+    static TColor SystemRgb(TColor colour);
 
     int width_;
     int height_;

@@ -10,18 +10,6 @@ namespace vg {
 
 FullScreenUnitState FullScreenUnit;
 
-namespace {
-
-std::int32_t WidthOf(const TRect& r) {
-    return r.Right - r.Left;
-}
-
-std::int32_t HeightOf(const TRect& r) {
-    return r.Bottom - r.Top;
-}
-
-}  // namespace
-
 void EngineMazes::Randomize() {
     vg::Randomize();
 }

@@ -28,6 +28,7 @@
 #include "mazerun/RenderSequence.h"
 #include "platform/Clock.h"
 #include "platform/RasterCanvas.h"
+#include "platform/Rect.h"
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
 #include "setup/SetupDialog.h"
@@ -228,16 +229,6 @@ const char* Guarded(F&& handler) {
 // ---------------------------------------------------------------------------------
 // Surfaces the page shows: an off-screen raster canvas and the parts of it that changed,
 // with a copy of a box as RGBA for the page's canvas.
-
-// The smallest box holding both; an empty box adds nothing.
-TRect Union(const TRect& a, const TRect& b) {
-    if (a.Right <= a.Left || a.Bottom <= a.Top)
-        return b;
-    if (b.Right <= b.Left || b.Bottom <= b.Top)
-        return a;
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
-}
 
 class Surface {
   public:

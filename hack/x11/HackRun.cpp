@@ -24,6 +24,7 @@
 #include "platform/x11/X11Display.h"
 #include "platform/x11/X11Monitors.h"
 #include "platform/x11/X11Presenter.h"
+#include "platform/Rect.h"
 #include "platform/x11/X11Windows.h"
 
 namespace vg {
@@ -32,14 +33,6 @@ namespace {
 
 double ProcessorSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
-TRect Union(const TRect& a, const TRect& b) {
-    if (a.Right <= a.Left || a.Bottom <= a.Top) {
-        return b;
-    }
-    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                 std::max(a.Bottom, b.Bottom)};
 }
 
 std::string HexWindow(unsigned long window) {
@@ -170,10 +163,8 @@ class Hack {
                     return 0;
                 }
             }
-            for (const ShownWindow& window : windows_) {
-                if (TakeWindowGoneError(window.Info.Id)) {
-                    return 0;
-                }
+            if (AnyWindowGone()) {
+                return 0;
             }
             if (monitorsChanged_) {
                 monitorsChanged_ = false;
@@ -183,7 +174,16 @@ class Hack {
             if (frame.Ran) {
                 Present(frame.Parts);
             }
-            XFlush(display_);
+            // Events and errors that a round trip (the frame's XSync, any reply) has read
+            // into Xlib's queue are no longer on the connection, where poll() would see
+            // them: answered now, or a key, a pointer move or the window's loss would wait
+            // out the sleep, a whole pause.
+            if (XEventsQueued(display_, QueuedAfterFlush) > 0) {
+                continue;
+            }
+            if (AnyWindowGone()) {
+                return 0;
+            }
             // The stop signals end the process from their handler (StopSignals.h).
             pollfd wait = {ConnectionNumber(display_), POLLIN, 0};
             std::optional<std::int64_t> sleep = frame.SleepMilliseconds;
@@ -197,6 +197,16 @@ class Hack {
     }
 
   private:
+    // Whether drawing into one of the windows failed because it is gone.
+    bool AnyWindowGone() {
+        for (const ShownWindow& window : windows_) {
+            if (TakeWindowGoneError(window.Info.Id)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     bool OwnWindow() const {
         return target_ == HackTarget::OwnWindow || target_ == HackTarget::FullScreen;
     }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/ClassicDrawing.h"
 #include "platform/win32/Text.h"
 
 namespace vg::win32 {
@@ -19,7 +20,6 @@ GdiCanvas::GdiCanvas(HDC dc) {
 
 GdiCanvas::~GdiCanvas() {
     SetHandle(nullptr);
-    ReleasePens();
     if (font_ != nullptr) {
         DeleteObject(font_);
     }
@@ -47,55 +47,38 @@ void GdiCanvas::Deselect() {
     SelectObject(dc_, originalFont_);
 }
 
-void GdiCanvas::ReleasePens() {
-    for (CachedPen& cached : pens_) {
-        if (cached.Pen != nullptr) {
-            DeleteObject(cached.Pen);
-            cached = CachedPen{};
-        }
-    }
-}
-
-void GdiCanvas::SetPenMode(TPenMode) {}
-void GdiCanvas::SetPenStyle(TPenStyle) {}
-void GdiCanvas::SetPenWidth(int width) {
-    penWidth_ = width;
-}
-void GdiCanvas::SetPenColor(TColor colour) {
-    penColour_ = colour;
-}
-void GdiCanvas::SetBrushStyle(TBrushStyle) {}
 void GdiCanvas::SetBrushColor(TColor colour) {
     brushColour_ = colour;
 }
 
-void GdiCanvas::SelectPen() {
-    const COLORREF colour = ResolveColour(penColour_);
-    if (penWidth_ <= 1) {
-        SelectObject(dc_, GetStockObject(DC_PEN));
-        SetDCPenColor(dc_, colour);
-        return;
-    }
-    for (const CachedPen& cached : pens_) {
-        if (cached.Pen != nullptr && cached.Colour == colour && cached.Width == penWidth_) {
-            SelectObject(dc_, cached.Pen);
-            return;
-        }
-    }
-    CachedPen& slot = pens_[nextPen_];
-    nextPen_ = (nextPen_ + 1) % pens_.size();
-    if (slot.Pen != nullptr) {
-        SelectObject(dc_, GetStockObject(DC_PEN));  // never delete a selected pen
-        DeleteObject(slot.Pen);
-    }
-    slot = CachedPen{CreatePen(PS_SOLID, penWidth_, colour), colour, penWidth_};
-    SelectObject(dc_,
-                 slot.Pen != nullptr ? static_cast<HGDIOBJ>(slot.Pen) : GetStockObject(DC_PEN));
+class GdiCanvas::Device {
+  public:
+    explicit Device(HDC dc) : dc_(dc) {}
+    void SetPenColor(TColor colour) { SetDCPenColor(dc_, ResolveColour(colour)); }
+    void SetBrushColor(TColor colour) { SetDCBrushColor(dc_, ResolveColour(colour)); }
+    void Rectangle(int x1, int y1, int x2, int y2) { ::Rectangle(dc_, x1, y1, x2, y2); }
+    void MoveTo(int x, int y) { MoveToEx(dc_, x, y, nullptr); }
+    void LineTo(int x, int y) { ::LineTo(dc_, x, y); }
+    void SetPixel(int x, int y, TColor colour) { SetPixelV(dc_, x, y, ResolveColour(colour)); }
+
+  private:
+    HDC dc_;
+};
+
+void GdiCanvas::DrawClosedCell(const TRect& box, int wall, TColor wallColour,
+                               TColor fieldColour) {
+    Device device(dc_);
+    classic::ClosedCell(device, box, wall, wallColour, fieldColour);
 }
 
-void GdiCanvas::SelectBrush() {
-    SelectObject(dc_, GetStockObject(DC_BRUSH));
-    SetDCBrushColor(dc_, ResolveColour(brushColour_));
+void GdiCanvas::DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) {
+    Device device(dc_);
+    classic::OpenedWall(device, box, run, colour);
+}
+
+void GdiCanvas::DrawInterior(const TRect& box, TColor colour) {
+    Device device(dc_);
+    classic::Interior(device, box, colour);
 }
 
 void GdiCanvas::SelectFont() {
@@ -123,21 +106,6 @@ void GdiCanvas::SelectFont() {
         font_ = font;
     }
     fontDirty_ = false;
-}
-
-void GdiCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-    SelectPen();
-    SelectBrush();
-    ::Rectangle(dc_, x1, y1, x2, y2);
-}
-
-void GdiCanvas::MoveTo(int x, int y) {
-    MoveToEx(dc_, x, y, nullptr);
-}
-
-void GdiCanvas::LineTo(int x, int y) {
-    SelectPen();
-    ::LineTo(dc_, x, y);
 }
 
 void GdiCanvas::SetPixel(int x, int y, TColor colour) {

@@ -26,15 +26,15 @@ class GdiCanvas : public Canvas {
     void SetHandle(HDC dc);
     HDC Handle() const { return dc_; }
 
-    void SetPenMode(TPenMode mode) override;
-    void SetPenStyle(TPenStyle style) override;
-    void SetPenWidth(int width) override;
-    void SetPenColor(TColor colour) override;
-    void SetBrushStyle(TBrushStyle style) override;
+    // The engine's drawings as their classic GDI calls (platform/ClassicDrawing.h), in
+    // the DC's own pen and brush (DC_PEN, DC_BRUSH), which stay selected: a drawing
+    // sets only their colours.
+    void DrawClosedCell(const TRect& box, int wall, TColor wallColour,
+                        TColor fieldColour) override;
+    void DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) override;
+    void DrawInterior(const TRect& box, TColor colour) override;
+
     void SetBrushColor(TColor colour) override;
-    void Rectangle(int x1, int y1, int x2, int y2) override;
-    void MoveTo(int x, int y) override;
-    void LineTo(int x, int y) override;
     void SetPixel(int x, int y, TColor colour) override;
     void FillRect(const TRect& rect) override;
     void CopyRect(const TRect& dest, Canvas& source, const TRect& sourceRect) override;
@@ -45,34 +45,20 @@ class GdiCanvas : public Canvas {
     bool SetTransparentText(bool transparent) override;
 
   private:
-    void SelectPen();
-    void SelectBrush();
+    // The classic calls on this canvas's DC.
+    class Device;
     void SelectFont();
     void Deselect();
-    void ReleasePens();
 
     HDC dc_ = nullptr;
     HGDIOBJ originalPen_ = nullptr;
     HGDIOBJ originalBrush_ = nullptr;
     HGDIOBJ originalFont_ = nullptr;
 
-    TColor penColour_ = 0;
-    int penWidth_ = 1;
     TColor brushColour_ = 0x00FFFFFF;
     TFontSpec fontSpec_;
     bool fontDirty_ = true;
     HFONT font_ = nullptr;
-
-    // Width-1 pens and all brushes use the DC's own colour objects (DC_PEN,
-    // DC_BRUSH), so drawing in ever new palette colours creates no GDI object.
-    // Wider pens are created once per colour and width and kept in a small cache.
-    struct CachedPen {
-        HPEN Pen = nullptr;
-        COLORREF Colour = 0;
-        int Width = 0;
-    };
-    std::array<CachedPen, 8> pens_{};
-    std::size_t nextPen_ = 0;
 };
 
 // A 24-bit top-down DIB section with a memory device context.

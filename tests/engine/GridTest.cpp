@@ -19,13 +19,9 @@ std::string Colour(TColor c) {
     return std::to_string(c);
 }
 
+// The colours a rectangle is drawn with; nothing else of pen or brush is set.
 Calls SetUpCalls(TColor pen, TColor brush) {
-    return {"PenMode",
-            "PenStyle",
-            "PenWidth 1",
-            "BrushStyle",
-            "PenColor " + Colour(pen),
-            "BrushColor " + Colour(brush)};
+    return {"PenColor " + Colour(pen), "BrushColor " + Colour(brush)};
 }
 
 Calls Concat(std::initializer_list<Calls> parts) {
@@ -82,7 +78,7 @@ TEST_F(GridTest, DirectionBetween) {
     }
 }
 
-TEST_F(GridTest, DrawCellSetsUpTheCanvasThenPaintsOneRectanglePerWallPixel) {
+TEST_F(GridTest, DrawCellSetsItsColoursThenPaintsOneRectanglePerWallPixel) {
     UseGrid(15, 15, 2, 4, 4);
     maze.PaletteIndex = 7;
     RecordingCanvas c;
@@ -148,7 +144,8 @@ TEST_F(GridTest, DrawPassageLines) {
     for (const Case& k : cases) {
         RecordingCanvas c;
         Maze().DrawPassage(c, k.x1, k.y1, k.x2, k.y2, p);
-        EXPECT_EQ(c.Calls, Concat({SetUpCalls(p, p), k.lines}))
+        // Lines need only the pen.
+        EXPECT_EQ(c.Calls, k.lines.empty() ? Calls{} : Concat({{"PenColor " + Colour(p)}, k.lines}))
             << k.x1 << "," << k.y1 << " -> " << k.x2 << "," << k.y2;
     }
     UseGrid(15, 15, 0, 3, 3);
@@ -218,8 +215,7 @@ TEST_F(GridTest, DrawBackgroundGridNeedsOnlyTheGeometry) {
     Maze().DrawBackgroundGrid(c);
     const TColor v = settings.BaggrundVaeg;
     const TColor f = settings.BaggrundFelt;
-    EXPECT_EQ(c.Calls, Concat({{"PenMode", "PenStyle", "PenWidth 1", "BrushStyle"},
-                               SetUpCalls(v, f),
+    EXPECT_EQ(c.Calls, Concat({SetUpCalls(v, f),
                                {"Rectangle 0 0 19 19", "Rectangle 1 1 18 18"},
                                SetUpCalls(v, f),
                                {"Rectangle 17 0 36 19", "Rectangle 18 1 35 18"},

@@ -1,4 +1,5 @@
-// A canvas that logs every call, for tests where the order of calls matters.
+// A canvas that logs every call, for tests where the order of calls matters. The
+// engine's drawings are logged as the classic calls the GDI canvas makes of them.
 #pragma once
 
 #include <initializer_list>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ClassicDrawing.h"
 #include "tests/support/NullCanvas.h"
 
 namespace vg::test {
@@ -14,17 +16,24 @@ class RecordingCanvas : public NullCanvas {
   public:
     std::vector<std::string> Calls;
 
-    void SetPenMode(TPenMode) override { Log("PenMode"); }
-    void SetPenStyle(TPenStyle) override { Log("PenStyle"); }
-    void SetPenWidth(int w) override { Log("PenWidth " + std::to_string(w)); }
-    void SetPenColor(TColor c) override { Log("PenColor " + std::to_string(c)); }
-    void SetBrushStyle(TBrushStyle) override { Log("BrushStyle"); }
-    void SetBrushColor(TColor c) override { Log("BrushColor " + std::to_string(c)); }
-    void Rectangle(int x1, int y1, int x2, int y2) override {
-        Log("Rectangle " + Join({x1, y1, x2, y2}));
+    void DrawClosedCell(const TRect& box, int wall, TColor wallColour,
+                        TColor fieldColour) override {
+        classic::ClosedCell(*this, box, wall, wallColour, fieldColour);
     }
-    void MoveTo(int x, int y) override { Log("MoveTo " + Join({x, y})); }
-    void LineTo(int x, int y) override { Log("LineTo " + Join({x, y})); }
+    void DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) override {
+        classic::OpenedWall(*this, box, run, colour);
+    }
+    void DrawInterior(const TRect& box, TColor colour) override {
+        classic::Interior(*this, box, colour);
+    }
+
+    // The classic calls.
+    void SetPenColor(TColor c) { Log("PenColor " + std::to_string(c)); }
+    void Rectangle(int x1, int y1, int x2, int y2) { Log("Rectangle " + Join({x1, y1, x2, y2})); }
+    void MoveTo(int x, int y) { Log("MoveTo " + Join({x, y})); }
+    void LineTo(int x, int y) { Log("LineTo " + Join({x, y})); }
+
+    void SetBrushColor(TColor c) override { Log("BrushColor " + std::to_string(c)); }
     void SetPixel(int x, int y, TColor c) override { Log("SetPixel " + Join({x, y, c})); }
     void FillRect(const TRect&) override { Log("FillRect"); }
     void CopyRect(const TRect&, Canvas&, const TRect&) override { Log("CopyRect"); }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,158 @@ TEST(MonitorLayout, ViewsAndBackgroundTileTheWindow) {
             }
         }
         EXPECT_EQ(total, Area(window)) << c.name;
+    }
+}
+
+// Random monitors, as a system may report them: side by side in rows and columns with
+// gaps and offsets (so none overlaps), in any order, at negative coordinates, some
+// mirrored (reported twice), some empty, any one of them or none primary.
+std::vector<MonitorInfo> RandomSideBySide(std::mt19937& random) {
+    const auto draw = [&](int n) { return static_cast<std::int32_t>(random() % static_cast<unsigned>(n)); };
+    const std::int32_t columns = 1 + draw(3);
+    const std::int32_t rows = 1 + draw(3);
+    const std::int32_t originX = draw(61) - 30;
+    const std::int32_t originY = draw(61) - 30;
+    std::vector<MonitorInfo> monitors;
+    for (std::int32_t row = 0; row < rows; ++row) {
+        for (std::int32_t column = 0; column < columns; ++column) {
+            if (draw(4) == 0) {
+                continue;  // no monitor in this place
+            }
+            // Each monitor inside its own 20 x 20 place.
+            const std::int32_t left = originX + column * 20 + draw(5);
+            const std::int32_t top = originY + row * 20 + draw(5);
+            monitors.push_back(
+                MonitorInfo{{left, top, left + 1 + draw(15), top + 1 + draw(15)}, false});
+        }
+    }
+    if (!monitors.empty() && draw(4) == 0) {
+        monitors.push_back(monitors[static_cast<std::size_t>(draw(static_cast<int>(monitors.size())))]);
+    }
+    if (draw(5) == 0) {
+        monitors.push_back(MonitorInfo{{5, 5, 5, 9}, false});  // an empty rectangle
+    }
+    std::shuffle(monitors.begin(), monitors.end(), random);
+    if (!monitors.empty() && draw(6) != 0) {
+        monitors[static_cast<std::size_t>(draw(static_cast<int>(monitors.size())))].Primary = true;
+    }
+    return monitors;
+}
+
+TRect BoundsOf(const std::vector<MonitorInfo>& monitors, const TRect& none) {
+    TRect bounds{};
+    for (const MonitorInfo& m : monitors) {
+        bounds = Union(bounds, m.Rect);
+    }
+    return IsEmpty(bounds) ? none : bounds;
+}
+
+std::string Describe(const std::vector<MonitorInfo>& monitors, std::int32_t skaerme) {
+    std::string text = "Skaerme " + std::to_string(skaerme) + ":";
+    for (const MonitorInfo& m : monitors) {
+        text += " (" + std::to_string(m.Rect.Left) + "," + std::to_string(m.Rect.Top) + "-" +
+                std::to_string(m.Rect.Right) + "," + std::to_string(m.Rect.Bottom) +
+                (m.Primary ? " primary)" : ")");
+    }
+    return text;
+}
+
+TEST(MonitorLayout, RandomMonitorsSideBySideKeepEveryRuleOfTheLayout) {
+    std::mt19937 random(2027);
+    const TRect screen{0, 0, 17, 11};
+    for (int round = 0; round < 3000; ++round) {
+        const std::vector<MonitorInfo> monitors = RandomSideBySide(random);
+        const std::int32_t skaerme = static_cast<std::int32_t>(random() % 6) - 1;
+        const std::string name = Describe(monitors, skaerme);
+        const ScreenLayout layout = LayOutScreen(monitors, skaerme, screen);
+
+        // The window is the bounding rectangle of the monitors.
+        ASSERT_EQ(layout.Window, BoundsOf(monitors, screen)) << name;
+        const TRect window{0, 0, WidthOf(layout.Window), HeightOf(layout.Window)};
+
+        // As many mazes as the mode asks, each within the window.
+        std::vector<TRect> distinct;
+        for (const MonitorInfo& m : monitors) {
+            if (!IsEmpty(m.Rect) && std::find(distinct.begin(), distinct.end(), m.Rect) == distinct.end()) {
+                distinct.push_back(m.Rect);
+            }
+        }
+        const MonitorMode mode = MonitorModeOf(skaerme);
+        const std::size_t mazes = mode == MonitorMode::OnePerMonitor ? std::max<std::size_t>(distinct.size(), 1) : 1;
+        ASSERT_EQ(layout.MazeAreas.size(), mazes) << name;
+        for (const TRect& area : layout.MazeAreas) {
+            EXPECT_FALSE(IsEmpty(area)) << name;
+            EXPECT_EQ(Intersection(area, window), area) << name;
+        }
+        if (mode == MonitorMode::Spanned) {
+            EXPECT_EQ(layout.MazeAreas.front(), window) << name;
+        }
+        if (mode == MonitorMode::PrimaryOnly && !distinct.empty()) {
+            const auto primary = std::find_if(monitors.begin(), monitors.end(),
+                                              [](const MonitorInfo& m) { return m.Primary && !IsEmpty(m.Rect); });
+            const TRect expected = primary != monitors.end() ? primary->Rect : distinct.front();
+            EXPECT_EQ(layout.MazeAreas.front(),
+                      Moved(expected, -layout.Window.Left, -layout.Window.Top))
+                << name;
+        }
+
+        // Every view inside its maze's area; views and background tile the window.
+        std::vector<TRect> tiles;
+        for (const MazeView& v : layout.Views) {
+            ASSERT_LT(v.Maze, layout.MazeAreas.size()) << name;
+            EXPECT_EQ(Intersection(v.Dest, layout.MazeAreas[v.Maze]), v.Dest) << name;
+            tiles.push_back(v.Dest);
+        }
+        tiles.insert(tiles.end(), layout.BackgroundAreas.begin(), layout.BackgroundAreas.end());
+        std::int64_t covered = 0;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            ASSERT_FALSE(IsEmpty(tiles[i])) << name << " tile " << i;
+            ASSERT_EQ(Intersection(tiles[i], window), tiles[i]) << name << " tile " << i;
+            covered += Area(tiles[i]);
+            for (std::size_t k = i + 1; k < tiles.size(); ++k) {
+                ASSERT_TRUE(IsEmpty(Intersection(tiles[i], tiles[k])))
+                    << name << " tiles " << i << " and " << k;
+            }
+        }
+        ASSERT_EQ(covered, Area(window)) << name;
+    }
+}
+
+// Overlapping monitors (not a layout a system reports, but nothing may break): the
+// background still never covers a view, and every pixel of the window is shown or
+// painted.
+TEST(MonitorLayout, RandomOverlappingMonitorsLeaveNoPixelUnpainted) {
+    std::mt19937 random(1999);
+    for (int round = 0; round < 1500; ++round) {
+        std::vector<MonitorInfo> monitors;
+        const int count = static_cast<int>(random() % 4);
+        for (int i = 0; i < count; ++i) {
+            const auto x = static_cast<std::int32_t>(random() % 30) - 10;
+            const auto y = static_cast<std::int32_t>(random() % 30) - 10;
+            monitors.push_back(MonitorInfo{{x, y, x + static_cast<std::int32_t>(random() % 20),
+                                            y + static_cast<std::int32_t>(random() % 20)},
+                                           random() % 3 == 0});
+        }
+        const std::int32_t skaerme = static_cast<std::int32_t>(random() % 3);
+        const std::string name = Describe(monitors, skaerme);
+        const ScreenLayout layout = LayOutScreen(monitors, skaerme, TRect{0, 0, 9, 7});
+        const TRect window{0, 0, WidthOf(layout.Window), HeightOf(layout.Window)};
+        for (const TRect& b : layout.BackgroundAreas) {
+            for (const MazeView& v : layout.Views) {
+                ASSERT_TRUE(IsEmpty(Intersection(b, v.Dest))) << name;
+            }
+        }
+        for (std::int32_t y = 0; y < window.Bottom; ++y) {
+            for (std::int32_t x = 0; x < window.Right; ++x) {
+                const TRect pixel{x, y, x + 1, y + 1};
+                const auto in = [&](const TRect& r) { return Intersection(r, pixel) == pixel; };
+                const bool shown = std::any_of(layout.Views.begin(), layout.Views.end(),
+                                               [&](const MazeView& v) { return in(v.Dest); });
+                const bool painted = std::any_of(layout.BackgroundAreas.begin(),
+                                                 layout.BackgroundAreas.end(), in);
+                ASSERT_TRUE(shown != painted) << name << " at " << x << "," << y;
+            }
+        }
     }
 }
 

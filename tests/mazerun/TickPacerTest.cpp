@@ -176,18 +176,31 @@ class CostlyCanvas : public RasterCanvas {
   public:
     CostlyCanvas(int width, int height, FakeClock& clock)
         : RasterCanvas(width, height), clock_(clock) {}
-    void Rectangle(int x1, int y1, int x2, int y2) override {
-        Cost(static_cast<std::int64_t>(std::abs(x2 - x1)) * std::abs(y2 - y1));
-        RasterCanvas::Rectangle(x1, y1, x2, y2);
+    // As its rectangles cost, ring by ring.
+    void DrawClosedCell(const TRect& box, int wall, TColor wallColour,
+                        TColor fieldColour) override {
+        for (std::int64_t i = 0; i < wall; ++i) {
+            Cost(std::max<std::int64_t>(WidthOf(box) - 2 * i, 0) *
+                 std::max<std::int64_t>(HeightOf(box) - 2 * i, 0));
+        }
+        RasterCanvas::DrawClosedCell(box, wall, wallColour, fieldColour);
+    }
+    void DrawInterior(const TRect& box, TColor colour) override {
+        Cost(static_cast<std::int64_t>(std::abs(WidthOf(box))) * std::abs(HeightOf(box)));
+        RasterCanvas::DrawInterior(box, colour);
     }
     void FillRect(const TRect& r) override {
         Cost(static_cast<std::int64_t>(std::max(r.Right - r.Left, 0)) *
              std::max(r.Bottom - r.Top, 0));
         RasterCanvas::FillRect(r);
     }
-    void LineTo(int x, int y) override {
-        Cost(1000);
-        RasterCanvas::LineTo(x, y);
+    // As its lines cost, one by one.
+    void DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) override {
+        const std::int64_t lines = run == TLineRun::Columns ? WidthOf(box) : HeightOf(box);
+        for (std::int64_t i = 0; i < lines; ++i) {
+            Cost(1000);
+        }
+        RasterCanvas::DrawOpenedWall(box, run, colour);
     }
 
   private:

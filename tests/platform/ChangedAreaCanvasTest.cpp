@@ -49,40 +49,33 @@ TEST(ChangedAreaCanvas, ReportsTheBoxOfEachCall) {
     RasterCanvas source(10, 10);
     const Case cases[] = {
         {"pixel", [](Canvas& c) { c.SetPixel(5, 6, 0xFF); }, {5, 6, 6, 7}},
-        {"rectangle", [](Canvas& c) { c.Rectangle(10, 5, 30, 20); }, {10, 5, 30, 20}},
-        {"rectangle, corners swapped",
-         [](Canvas& c) { c.Rectangle(30, 20, 10, 5); },
+        {"closed cell",
+         [](Canvas& c) { c.DrawClosedCell(TRect{10, 5, 30, 20}, 2, 0xFF, 0xFF00); },
          {10, 5, 30, 20}},
-        {"rectangle, three-pixel pen",
-         [](Canvas& c) {
-             c.SetPenWidth(3);
-             c.Rectangle(10, 5, 30, 20);
-         },
-         {7, 2, 33, 23}},
+        {"closed cell, corners swapped: its rings grow outward",
+         [](Canvas& c) { c.DrawClosedCell(TRect{30, 20, 10, 5}, 2, 0xFF, 0xFF00); },
+         {8, 3, 32, 22}},
+        {"closed cell too narrow for its rings, which turn inside out",
+         [](Canvas& c) { c.DrawClosedCell(TRect{20, 10, 20, 28}, 4, 0xFF, 0xFF00); },
+         {16, 6, 24, 32}},
+        {"closed cell without walls",
+         [](Canvas& c) { c.DrawClosedCell(TRect{10, 5, 30, 20}, 0, 0xFF, 0xFF00); },
+         {}},
         {"fill",
          [](Canvas& c) {
              c.FillRect(TRect{1, 2, 3, 4});
          },
          {1, 2, 3, 4}},
-        {"line leftwards",
-         [](Canvas& c) {
-             c.MoveTo(20, 7);
-             c.LineTo(4, 7);
-         },
+        {"opened wall",
+         [](Canvas& c) { c.DrawOpenedWall(TRect{17, 2, 19, 17}, TLineRun::Columns, 0xFF); },
+         {17, 2, 19, 17}},
+        {"opened wall, its rows drawn leftwards",
+         [](Canvas& c) { c.DrawOpenedWall(TRect{20, 7, 4, 8}, TLineRun::Rows, 0xFF); },
          {4, 7, 21, 8}},
-        {"diagonal line",
-         [](Canvas& c) {
-             c.MoveTo(2, 30);
-             c.LineTo(12, 3);
-         },
-         {2, 3, 13, 31}},
-        {"two lines, one box",
-         [](Canvas& c) {
-             c.MoveTo(1, 1);
-             c.LineTo(10, 1);
-             c.LineTo(10, 20);
-         },
-         {1, 1, 11, 21}},
+        {"interior", [](Canvas& c) { c.DrawInterior(TRect{3, 4, 9, 10}, 0xFF); }, {3, 4, 9, 10}},
+        {"interior of one pixel",
+         [](Canvas& c) { c.DrawInterior(TRect{5, 6, 6, 7}, 0xFF); },
+         {5, 6, 6, 7}},
         {"copy",
          [&](Canvas& c) {
              c.CopyRect(TRect{40, 30, 50, 40}, source, TRect{0, 0, 10, 10});
@@ -94,13 +87,7 @@ TEST(ChangedAreaCanvas, ReportsTheBoxOfEachCall) {
          },
          {0, 0, 64, 20}},
         {"wholly off the surface", [](Canvas& c) { c.SetPixel(-3, 100, 0xFF); }, {}},
-        {"pen, brush and moves draw nothing",
-         [](Canvas& c) {
-             c.SetPenWidth(1);
-             c.SetBrushColor(0xFF);
-             c.MoveTo(3, 3);
-         },
-         {}},
+        {"a brush draws nothing", [](Canvas& c) { c.SetBrushColor(0xFF); }, {}},
         {"empty fill",
          [](Canvas& c) {
              c.FillRect(TRect{5, 5, 5, 9});
@@ -136,7 +123,7 @@ TEST(ChangedAreaCanvas, NoPixelOfACallLiesOutsideTheBox) {
     source.FillRect(TRect{0, 0, 80, 60});
     ChangedAreaCanvas canvas(surface, 80, 60);
     std::mt19937 random(12345);
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         const std::vector<std::uint8_t> before = Snapshot(surface);
         const std::string call = test::DrawRandomShape(canvas, source, random, 80, 60);
         ASSERT_TRUE(ChangesInside(before, surface, canvas.TakeChanged()))

@@ -1,6 +1,7 @@
 // Random drawing calls for the changed-area canvas's tests, shared by the native test
 // over the raster canvas and the Windows test over the GDI canvas: every kind of call,
-// pens of one and more pixels, boxes reaching past the surface's edges.
+// the engine's drawings with walls of several pixels and corners in either order, boxes
+// reaching past the surface's edges.
 #pragma once
 
 #include <random>
@@ -21,28 +22,28 @@ inline std::string DrawRandomShape(Canvas& canvas, Canvas& copySource, std::mt19
     const int y1 = coordinate(height);
     const int x2 = coordinate(width);
     const int y2 = coordinate(height);
-    const int pen = 1 + static_cast<int>(random() % 4 == 0 ? random() % 6 : 0);
-    canvas.SetPenWidth(pen);
-    canvas.SetPenColor(static_cast<TColor>(random() & 0xFFFFFF));
+    const int wall = static_cast<int>(random() % 5);
+    const TColor colour = static_cast<TColor>(random() & 0xFFFFFF);
+    const TColor other = static_cast<TColor>(random() & 0xFFFFFF);
     canvas.SetBrushColor(static_cast<TColor>(random() & 0xFFFFFF));
+    const TRect box{x1, y1, x2, y2};
     const std::string at = std::to_string(x1) + "," + std::to_string(y1) + " " +
-                           std::to_string(x2) + "," + std::to_string(y2) + " pen " +
-                           std::to_string(pen);
+                           std::to_string(x2) + "," + std::to_string(y2) + " wall " +
+                           std::to_string(wall);
     switch (random() % 7) {
         case 0:
-            canvas.Rectangle(x1, y1, x2, y2);
-            return "rectangle " + at;
+            canvas.DrawClosedCell(box, wall, colour, other);
+            return "closed cell " + at;
         case 1:
-            canvas.MoveTo(x1, y1);
-            canvas.LineTo(x2, y2);
-            return "line " + at;
+            canvas.DrawOpenedWall(box, random() % 2 == 0 ? TLineRun::Columns : TLineRun::Rows,
+                                  colour);
+            return "opened wall " + at;
         case 2:
-            canvas.MoveTo(x1, y1);
-            canvas.LineTo(x1, y2);
-            canvas.LineTo(x2, y2);
-            return "two lines " + at;
+            // Often a single pixel, as the smallest cells' interiors are.
+            canvas.DrawInterior(random() % 2 == 0 ? TRect{x1, y1, x1 + 1, y1 + 1} : box, colour);
+            return "interior " + at;
         case 3:
-            canvas.SetPixel(x1, y1, static_cast<TColor>(random() & 0xFFFFFF));
+            canvas.SetPixel(x1, y1, colour);
             return "pixel " + at;
         case 4:
             canvas.FillRect(TRect{x1, y1, x2, y2});

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ClassicDrawing.h"
 #include "platform/SystemColours.h"
 
 namespace vg {
@@ -170,6 +171,80 @@ TEST_F(RasterCanvasTest, PaintingMatchesThePixelRulesOverRandomShapes) {
             }
         }
     }
+}
+
+// The engine's drawings, written straight into the pixels, against the classic calls
+// they are made of (which the GDI canvas makes) on another surface: random boxes on
+// the surface, across its edges and off it, corners in either order, walls of 0 to 5
+// pixels, boxes too small for their rings, one-pixel interiors.
+TEST_F(RasterCanvasTest, EngineDrawingsPaintWhatTheirClassicCallsPaint) {
+    constexpr int W = 50;
+    constexpr int H = 40;
+    RasterCanvas direct(W, H);
+    RasterCanvas calls(W, H);
+    std::uint32_t state = 11;
+    auto next = [&](int n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+    };
+    for (int n = 0; n < 6000; ++n) {
+        const TColor a = MakeColour(static_cast<std::uint8_t>(next(256)), 7, 9);
+        const TColor b = n % 50 == 0 ? static_cast<TColor>(0x80000001u)  // a system colour
+                                     : MakeColour(5, static_cast<std::uint8_t>(next(256)), 3);
+        const int x1 = next(W + 16) - 8;
+        const int y1 = next(H + 16) - 8;
+        const int size = n % 7 == 0 ? 60 : 14;
+        const bool reversed = n % 11 == 0;
+        // Every fifth a box of three pixels with a wall of one: a cell of one pixel.
+        const bool tiny = n % 5 == 0;
+        const int x2 = tiny ? x1 + 3 : reversed ? x1 - next(size) : x1 + next(size);
+        const int y2 = tiny ? y1 + 3 : reversed ? y1 - next(size) : y1 + next(size);
+        const TRect box{x1, y1, x2, y2};
+        const int wall = tiny ? 1 : next(6);
+        std::string what;
+        switch (n % 4) {
+            case 0:
+                what = "closed cell";
+                direct.DrawClosedCell(box, wall, a, b);
+                classic::ClosedCell(calls, box, wall, a, b);
+                break;
+            case 1: {
+                what = "opened wall";
+                const TLineRun run = next(2) == 0 ? TLineRun::Columns : TLineRun::Rows;
+                direct.DrawOpenedWall(box, run, a);
+                classic::OpenedWall(calls, box, run, a);
+                break;
+            }
+            case 2:
+                what = "interior";
+                direct.DrawInterior(box, b);
+                classic::Interior(calls, box, b);
+                break;
+            default: {
+                what = "one-pixel interior";
+                const TRect pixel{x1, y1, x1 + 1, y1 + 1};
+                direct.DrawInterior(pixel, a);
+                classic::Interior(calls, pixel, a);
+                break;
+            }
+        }
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                ASSERT_EQ(direct.GetPixel(x, y), calls.GetPixel(x, y))
+                    << what << " " << n << " (" << x1 << "," << y1 << "-" << x2 << "," << y2
+                    << " wall " << wall << ") at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// A drawing leaves the brush that FillRect uses as it was.
+TEST_F(RasterCanvasTest, EngineDrawingsLeaveTheBrushAlone) {
+    canvas.DrawClosedCell(TRect{-3, -3, 5, 5}, 2, Pen, MakeColour(1, 1, 1));
+    canvas.DrawInterior(TRect{6, 6, 9, 9}, MakeColour(2, 2, 2));
+    canvas.DrawOpenedWall(TRect{12, 2, 10, 3}, TLineRun::Rows, MakeColour(3, 3, 3));
+    canvas.FillRect(TRect{20, 10, 22, 12});
+    EXPECT_EQ(canvas.GetPixel(21, 11), Brush);
 }
 
 TEST_F(RasterCanvasTest, NestedRectanglesGiveTheCellOfTheWorkedExample) {

@@ -39,7 +39,6 @@ class BandEngine : public ImageEngine {
         if (step_ >= steps_) {
             return;
         }
-        canvas.SetBrushStyle(TBrushStyle::bsSolid);
         canvas.SetBrushColor(colour_);
         canvas.FillRect(TRect{0, height_ * step_ / steps_, width_, height_ * (step_ + 1) / steps_});
         ++step_;

@@ -239,12 +239,6 @@ class FrozenFullScreen {
     }
 
   private:
-    static std::int32_t WidthOf(const TRect& r) { return r.Right - r.Left; }
-    static std::int32_t HeightOf(const TRect& r) { return r.Bottom - r.Top; }
-    static TRect Moved(const TRect& r, std::int32_t dx, std::int32_t dy) {
-        return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
-    }
-
     bool AllImagesDone() {
         for (Maze& maze : mazes_) {
             if (!maze.Engine->IsImageDone()) {

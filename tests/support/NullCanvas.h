@@ -11,18 +11,13 @@ namespace vg::test {
 
 class NullCanvas : public Canvas {
   public:
-    void SetPenMode(TPenMode) override {}
-    void SetPenStyle(TPenStyle) override {}
-    void SetPenWidth(int) override {}
-    void SetPenColor(TColor) override {}
-    void SetBrushStyle(TBrushStyle) override {}
+    void DrawClosedCell(const TRect&, int, TColor, TColor) override {}
+    void DrawOpenedWall(const TRect&, TLineRun, TColor) override {}
+    void DrawInterior(const TRect&, TColor) override {}
     void SetBrushColor(TColor) override {}
-    void Rectangle(int, int, int, int) override {}
-    void MoveTo(int, int) override {}
-    void LineTo(int, int) override {}
-    void SetPixel(int, int, TColor) override {}
     void FillRect(const TRect&) override {}
     void CopyRect(const TRect&, Canvas&, const TRect&) override {}
+    void SetPixel(int, int, TColor) override {}
     void SetFont(const TFontSpec&) override {}
     int TextWidth(const std::string&) override { return 0; }
     int TextHeight(const std::string&) override { return 0; }

@@ -1,6 +1,7 @@
-// The changed-area canvas over the GDI canvas: random calls of every kind, with pens of one
-// and more pixels and text in real fonts, drawn on a DIB section; no pixel a call changes
-// lies outside the box it records (the native test does the same over the raster canvas).
+// The changed-area canvas over the GDI canvas: random calls of every kind, the engine's
+// drawings as their GDI calls and text in real fonts, drawn on a DIB section; no pixel a
+// call changes lies outside the box it records (the native test does the same over the
+// raster canvas).
 #include <gtest/gtest.h>
 #include <windows.h>
 

@@ -2,10 +2,15 @@
 // (SIGSTOP) right after the first call of each function named in VG_TEST_STOP_AFTER
 // (names separated by commas) returns, so that a test can kill it at exactly that
 // step, and with VG_TEST_NO_MEMFD set makes memfd_create fail, as on a kernel
-// without it, so the System V way is taken.
+// without it, so the System V way is taken. VG_TEST_STOP_BEFORE=XSync#N stops it just
+// before its Nth call of XSync (XSync#* before every call), so that a test can make
+// something happen while the hack is at exactly that point. With VG_TEST_SLEEP_REPORT
+// naming a file, each time the hack itself goes to sleep in poll() while Xlib holds
+// events it has not answered, a line is added to that file.
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <xcb/shm.h>
@@ -13,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -36,6 +42,34 @@ void StopIfAfter(const char* call, bool& done) {
         done = true;
         raise(SIGSTOP);
     }
+}
+
+// Counts the calls of `call`; stops before the one that VG_TEST_STOP_BEFORE names.
+void StopIfBefore(const char* call, long& calls) {
+    ++calls;
+    const char* wanted = std::getenv("VG_TEST_STOP_BEFORE");
+    if (wanted == nullptr) {
+        return;
+    }
+    const char* hash = std::strchr(wanted, '#');
+    const std::size_t length = std::strlen(call);
+    if (hash != nullptr && static_cast<std::size_t>(hash - wanted) == length &&
+        std::strncmp(wanted, call, length) == 0 &&
+        (std::strcmp(hash + 1, "*") == 0 || std::atol(hash + 1) == calls)) {
+        raise(SIGSTOP);
+    }
+}
+
+// The hack's connection, as its XSync calls show it.
+Display* g_display = nullptr;
+
+// Whether `address` lies in the X libraries, which poll() while they wait for a reply;
+// the hack's own poll() is its sleep.
+bool InXLibraries(void* address) {
+    Dl_info info{};
+    return dladdr(address, &info) != 0 && info.dli_fname != nullptr &&
+           (std::strstr(info.dli_fname, "libxcb") != nullptr ||
+            std::strstr(info.dli_fname, "libX11") != nullptr);
 }
 
 template <typename Function>
@@ -93,6 +127,28 @@ Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int
     static bool done = false;
     StopIfAfter("XShmPutImage", done);
     return result;
+}
+
+int XSync(Display* display, Bool discard) {
+    static const auto next = Next(&XSync, "XSync");
+    static long calls = 0;
+    g_display = display;
+    StopIfBefore("XSync", calls);
+    return next(display, discard);
+}
+
+int poll(pollfd* fds, nfds_t count, int timeout) {
+    static const auto next = Next(&poll, "poll");
+    const char* report = std::getenv("VG_TEST_SLEEP_REPORT");
+    if (report != nullptr && timeout != 0 && g_display != nullptr &&
+        !InXLibraries(__builtin_return_address(0))) {
+        // QueuedAlready only counts; it reads and writes nothing.
+        if (const int queued = XEventsQueued(g_display, QueuedAlready); queued > 0) {
+            std::ofstream(report, std::ios::app)
+                << "asleep for " << timeout << " ms with " << queued << " events queued\n";
+        }
+    }
+    return next(fds, count, timeout);
 }
 
 }  // extern "C"
