@@ -291,7 +291,9 @@ TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes,
 }
 
 void SaveFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-    if (!ReplaceFileContents(path, bytes))
+    // One size rule for reading and writing: a save that the readers would refuse
+    // afterwards fails before anything is written, and the old file stays readable.
+    if (bytes.size() > MaxProfileFileBytes || !ReplaceFileContents(path, bytes))
         throw EWriteError();
 }
 

@@ -111,8 +111,9 @@ TFileLoad LoadFileBytes(const std::filesystem::path& path, std::string& bytes,
                         std::string* reason = nullptr);
 
 // Replaces the file with `bytes` atomically: temporary file in the same folder,
-// flushed, renamed over the original. Raises EWriteError when any step fails;
-// the original is then untouched.
+// flushed, renamed over the original. Raises EWriteError when any step fails, and
+// before anything is written when `bytes` are more than MaxProfileFileBytes (the
+// readers would refuse the file); the original is then untouched.
 void SaveFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace vg

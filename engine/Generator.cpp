@@ -43,6 +43,30 @@ std::int32_t TMaze::ListGenerationCandidates(std::int32_t x, std::int32_t y,
                                          (uncarved(x + 1, y) ? dirRight : 0));
     }
     // Left, up, down, right: the order of the neighbours by column, then by row.
+    if (extra <= CandidateCapacity - 4) {
+        // Four neighbours and their copies fit: no entry needs a check.
+        auto put = [&](std::int32_t i, std::int32_t j, std::int32_t direction) {
+            Candidates[static_cast<std::size_t>(count++)] = TCell{i, j};
+            if (direction == lastDirection) {
+                for (std::int32_t k = 0; k < extra; ++k) {
+                    Candidates[static_cast<std::size_t>(count++)] = TCell{i, j};
+                }
+            }
+        };
+        if ((free & dirLeft) != 0) {
+            put(x - 1, y, dirLeft);
+        }
+        if ((free & dirUp) != 0) {
+            put(x, y - 1, dirUp);
+        }
+        if ((free & dirDown) != 0) {
+            put(x, y + 1, dirDown);
+        }
+        if ((free & dirRight) != 0) {
+            put(x + 1, y, dirRight);
+        }
+        return count;
+    }
     if ((free & dirLeft) != 0) {
         take(x - 1, y, dirLeft);
     }
@@ -80,10 +104,9 @@ void TMaze::AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx,
 void TMaze::Carve(MazeCanvas& canvas) {
     const TCell next = Candidates[static_cast<std::size_t>(Random(CandidateCount))];
     const std::int32_t d = DirectionBetween(CurX, CurY, next.X, next.Y);
-    PassageGrid[CurX][CurY] |= static_cast<std::uint8_t>(d);
+    PassageGrid.Connect(TCell{CurX, CurY}, next, static_cast<std::uint8_t>(d),
+                        static_cast<std::uint8_t>(DirectionBetween(next.X, next.Y, CurX, CurY)));
     LastDirection = d;
-    PassageGrid[next.X][next.Y] |=
-        static_cast<std::uint8_t>(DirectionBetween(next.X, next.Y, CurX, CurY));
     ++VisitedCount;
     const TColor colour = NextPaletteColour();
     DrawCell(canvas, next.X, next.Y, Settings.ForgrundVaeg, colour);

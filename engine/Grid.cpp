@@ -66,22 +66,6 @@ void TMaze::ComputeGrid() {
     CellsDown = static_cast<std::int32_t>(std::max<std::int64_t>(down, 0));
 }
 
-std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    if (x1 < x2) {
-        return dirRight;
-    }
-    if (x1 > x2) {
-        return dirLeft;
-    }
-    if (y1 < y2) {
-        return dirDown;
-    }
-    if (y1 > y2) {
-        return dirUp;
-    }
-    return 0;
-}
-
 void TMaze::DrawCell(MazeCanvas& canvas, std::int32_t x, std::int32_t y, TColor wallColour,
                      TColor fieldColour) {
     if (ColourIndexGrid.Contains(x, y)) {

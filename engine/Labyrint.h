@@ -276,7 +276,23 @@ std::int32_t DisplayBitsPerPixel();
 // Installs how the display depth is read; nullptr restores the default (32 bits).
 void SetDisplayDepthQuery(std::int32_t (*query)());
 
-// Which way a move from (x1, y1) to the orthogonal neighbour (x2, y2) goes.
-std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+// Which way a move from (x1, y1) to the orthogonal neighbour (x2, y2) goes; for any
+// other pair the horizontal relation wins, and the same cell gives 0.
+inline std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                     std::int32_t y2) {
+    if (x1 < x2) {
+        return dirRight;
+    }
+    if (x1 > x2) {
+        return dirLeft;
+    }
+    if (y1 < y2) {
+        return dirDown;
+    }
+    if (y1 > y2) {
+        return dirUp;
+    }
+    return 0;
+}
 
 }  // namespace vg

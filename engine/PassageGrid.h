@@ -101,6 +101,14 @@ class TPassageGrid {
     std::int32_t Across() const { return across_; }
     std::int32_t Down() const { return down_; }
 
+    // Opens the passage between two neighbours of the grid: `bits` added to the first
+    // cell, `backBits` to the second (as grid[x][y] |= bits does, without looking up
+    // either cell twice).
+    void Connect(TCell from, TCell to, std::uint8_t bits, std::uint8_t backBits) {
+        Add(from, bits);
+        Add(to, backBits);
+    }
+
     // For (x, y) in the grid, the direction bits (up 1, left 2, down 4, right 8) of
     // its neighbours inside the grid that are not carved.
     std::uint8_t UncarvedNeighbours(std::int32_t x, std::int32_t y) const {
@@ -157,6 +165,18 @@ class TPassageGrid {
     void OpenIfCarved(std::int32_t x, std::int32_t y) {
         if (Contains(x, y) && At(x, y) != 0) {
             open_.Insert(Index(x, y));
+        }
+    }
+    void Add(TCell cell, std::uint8_t bits) {
+        if (!Contains(cell.X, cell.Y)) {
+            return;
+        }
+        const std::int64_t index = Index(cell.X, cell.Y);
+        std::uint8_t& value = cells_[static_cast<std::size_t>(index)];
+        const bool wasCarved = value != 0;
+        value = static_cast<std::uint8_t>(value | bits);
+        if (!wasCarved && value != 0) {
+            CarvedChanged(cell.X, cell.Y, index);
         }
     }
     // The open set's upkeep after cell (x, y) at `index` was carved or uncarved.

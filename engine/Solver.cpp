@@ -78,6 +78,9 @@ std::int32_t TMaze::ListSolveCandidates(std::int32_t x, std::int32_t y, std::int
 }
 
 void TMaze::KeepLeastVisited() {
+    if (CandidateCount <= 1) {
+        return;  // one candidate is the least visited of one
+    }
     std::int32_t least = std::numeric_limits<std::int32_t>::max();
     for (std::int32_t k = 0; k < CandidateCount; ++k) {
         const TCell c = Candidates[static_cast<std::size_t>(k)];

@@ -26,6 +26,14 @@ PixelConverter::PixelConverter(const PixelFormat& format) : format_(format) {
     const std::uint32_t depthBits =
         format.Depth >= 32 ? 0xFFFFFFFFu : ((std::uint32_t{1} << format.Depth) - 1);
     fill_ = depthBits & ~(format.RedMask | format.GreenMask | format.BlueMask);
+    const bool eightBitChannels = format.RedMask == 0xFF0000 && format.GreenMask == 0x00FF00 &&
+                                  format.BlueMask == 0x0000FF;
+    const bool nativeOrder = format.MostSignificantFirst == (std::endian::native == std::endian::big);
+    if (eightBitChannels && nativeOrder && format.BytesPerPixel == 4) {
+        kind_ = Kind::Direct32;
+    } else if (eightBitChannels && !format.MostSignificantFirst && format.BytesPerPixel == 3) {
+        kind_ = Kind::Direct24;  // B, G, R bytes, whatever this machine's order
+    }
 }
 
 void PixelConverter::Convert(const std::uint8_t* rgb, std::int64_t rgbStride, const TRect& area,
@@ -37,12 +45,20 @@ void PixelConverter::Convert(const std::uint8_t* rgb, std::int64_t rgbStride, co
         const std::uint8_t* in = rgb + row * rgbStride + static_cast<std::int64_t>(area.Left) * 3;
         std::uint8_t* out =
             dest + (destY + row - area.Top) * destStride + static_cast<std::int64_t>(destX) * bytes;
-        if (bytes == 4 && std::endian::native == std::endian::little &&
-            !format_.MostSignificantFirst) {
-            // The common case (depth 24 or 32 on this machine's byte order) in one store a pixel.
+        if (kind_ == Kind::Direct32) {
+            const std::uint32_t fill = fill_;
             for (int x = 0; x < width; ++x, in += 3, out += 4) {
-                const std::uint32_t pixel = Pixel(in[0], in[1], in[2]);
+                const std::uint32_t pixel = fill | (std::uint32_t{in[0]} << 16) |
+                                            (std::uint32_t{in[1]} << 8) | std::uint32_t{in[2]};
                 std::memcpy(out, &pixel, 4);
+            }
+            continue;
+        }
+        if (kind_ == Kind::Direct24) {
+            for (int x = 0; x < width; ++x, in += 3, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
             }
             continue;
         }

@@ -1,6 +1,8 @@
 // Turning the raster canvas's R, G, B bytes into the pixels of a TrueColor display:
 // any channel masks (5-6-5 at depth 16, 8-8-8 at 24, with alpha at 32), two to four
-// bytes per pixel, either byte order.
+// bytes per pixel, either byte order. The visuals nearly every display has (8 bits a
+// channel, red above green above blue, in four or three bytes of this machine's byte
+// order) are converted directly, with shifts the compiler can widen to vector code.
 #pragma once
 
 #include <array>
@@ -33,7 +35,11 @@ class PixelConverter {
                  std::uint8_t* dest, std::int64_t destStride, int destX, int destY) const;
 
   private:
+    // How a row is converted: the direct forms, or through the channel tables.
+    enum class Kind { Direct32, Direct24, Tables };
+
     PixelFormat format_;
+    Kind kind_ = Kind::Tables;
     std::array<std::uint32_t, 256> red_{};
     std::array<std::uint32_t, 256> green_{};
     std::array<std::uint32_t, 256> blue_{};

@@ -286,6 +286,36 @@ void RasterCanvas::DrawClassically(Draw draw) {
 
 void RasterCanvas::DrawClosedCell(const TRect& box, int wall, TColor wallColour,
                                   TColor fieldColour) {
+    if (wall == 1 && IsBoxOnSurface(box, 3, 3)) {
+        // A cell of one pixel with walls of one, the most cells a screen holds: three
+        // rows of three pixels, each row written as eight bytes and one.
+        const TColor wallRgb = Rgb(wallColour);
+        const std::uint64_t w = static_cast<std::uint32_t>(wallRgb);
+        const std::uint64_t f = static_cast<std::uint32_t>(Rgb(fieldColour));
+        const std::size_t stride = static_cast<std::size_t>(width_) * 3;
+        const auto last = static_cast<std::uint8_t>(wallRgb >> 16);
+        std::uint8_t* row = PixelAt(box.Left, box.Top);
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::uint64_t walls = w | w << 24 | w << 48;
+            const std::uint64_t middle = w | f << 24 | w << 48;
+            std::memcpy(row, &walls, 8);
+            row[8] = last;
+            std::memcpy(row + stride, &middle, 8);
+            row[stride + 8] = last;
+            std::memcpy(row + 2 * stride, &walls, 8);
+            row[2 * stride + 8] = last;
+        } else {
+            PutRun(row, 3, wallRgb);
+            PutRun(PutRun(PutRun(row + stride, 1, wallRgb), 1, Rgb(fieldColour)), 1, wallRgb);
+            PutRun(row + 2 * stride, 3, wallRgb);
+        }
+        return;
+    }
+    DrawClosedCellAnyBox(box, wall, wallColour, fieldColour);
+}
+
+void RasterCanvas::DrawClosedCellAnyBox(const TRect& box, int wall, TColor wallColour,
+                                        TColor fieldColour) {
     if (wall <= 0) {
         return;
     }
@@ -302,29 +332,6 @@ void RasterCanvas::DrawClosedCell(const TRect& box, int wall, TColor wallColour,
     const TColor wallRgb = Rgb(wallColour);
     const TColor fieldRgb = Rgb(fieldColour);
     const std::size_t stride = static_cast<std::size_t>(width_) * 3;
-    if (wall == 1 && across == 3 && down == 3) {
-        // A cell of one pixel with walls of one, the most cells a screen holds: three
-        // rows of three pixels, each row written as eight bytes and one.
-        const std::uint64_t w = static_cast<std::uint32_t>(wallRgb);
-        const std::uint64_t f = static_cast<std::uint32_t>(fieldRgb);
-        const auto last = static_cast<std::uint8_t>(wallRgb >> 16);
-        std::uint8_t* row = PixelAt(box.Left, box.Top);
-        if constexpr (std::endian::native == std::endian::little) {
-            const std::uint64_t walls = w | w << 24 | w << 48;
-            const std::uint64_t middle = w | f << 24 | w << 48;
-            std::memcpy(row, &walls, 8);
-            row[8] = last;
-            std::memcpy(row + stride, &middle, 8);
-            row[stride + 8] = last;
-            std::memcpy(row + 2 * stride, &walls, 8);
-            row[2 * stride + 8] = last;
-        } else {
-            PutRun(row, 3, wallRgb);
-            PutRun(PutRun(PutRun(row + stride, 1, wallRgb), 1, fieldRgb), 1, wallRgb);
-            PutRun(row + 2 * stride, 3, wallRgb);
-        }
-        return;
-    }
     const std::size_t sides = static_cast<std::size_t>(wall);
     const std::size_t inside = static_cast<std::size_t>(across) - 2 * sides;
     const std::size_t whole = static_cast<std::size_t>(across);
@@ -347,9 +354,13 @@ void RasterCanvas::DrawClosedCell(const TRect& box, int wall, TColor wallColour,
 void RasterCanvas::DrawOpenedWall(const TRect& box, TLineRun run, TColor colour) {
     if (IsOnePixelOnSurface(box)) {
         // The wall between cells of one pixel.
-        PutRun(PixelAt(box.Left, box.Top), 1, Rgb(colour));
+        PutOne(PixelAt(box.Left, box.Top), Rgb(colour));
         return;
     }
+    DrawOpenedWallAnyBox(box, run, colour);
+}
+
+void RasterCanvas::DrawOpenedWallAnyBox(const TRect& box, TLineRun run, TColor colour) {
     if (box.Left < box.Right && box.Top < box.Bottom) {
         // Lines side by side, each from one edge to the other: the box itself.
         FillBox(box.Left, box.Top, box.Right, box.Bottom, Rgb(colour));
@@ -361,9 +372,13 @@ void RasterCanvas::DrawOpenedWall(const TRect& box, TLineRun run, TColor colour)
 void RasterCanvas::DrawInterior(const TRect& box, TColor colour) {
     if (IsOnePixelOnSurface(box)) {
         // The interior of a cell of one pixel.
-        PutRun(PixelAt(box.Left, box.Top), 1, Rgb(colour));
+        PutOne(PixelAt(box.Left, box.Top), Rgb(colour));
         return;
     }
+    DrawInteriorAnyBox(box, colour);
+}
+
+void RasterCanvas::DrawInteriorAnyBox(const TRect& box, TColor colour) {
     // One pixel, or a rectangle with outline and inside alike: the box, its corners in
     // either order.
     FillBox(std::min(box.Left, box.Right), std::min(box.Top, box.Bottom),

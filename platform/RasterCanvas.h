@@ -61,6 +61,21 @@ class RasterCanvas : public Canvas {
                static_cast<std::uint32_t>(box.Left) < static_cast<std::uint32_t>(width_) &&
                static_cast<std::uint32_t>(box.Top) < static_cast<std::uint32_t>(height_);
     }
+    // Whether the box is `across` x `down` pixels, all of them on the surface.
+    bool IsBoxOnSurface(const TRect& box, std::uint32_t across, std::uint32_t down) const {
+        const auto left = static_cast<std::uint32_t>(box.Left);
+        const auto top = static_cast<std::uint32_t>(box.Top);
+        return static_cast<std::uint32_t>(box.Right) - left == across &&
+               static_cast<std::uint32_t>(box.Bottom) - top == down &&
+               std::uint64_t{left} + across <= static_cast<std::uint32_t>(width_) &&
+               std::uint64_t{top} + down <= static_cast<std::uint32_t>(height_);
+    }
+    // Sets the pixel at `p` to an RGB colour.
+    static void PutOne(std::uint8_t* p, TColor rgb) {
+        p[0] = static_cast<std::uint8_t>(rgb);
+        p[1] = static_cast<std::uint8_t>(rgb >> 8);
+        p[2] = static_cast<std::uint8_t>(rgb >> 16);
+    }
     // Sets `count` pixels from `p` on to an RGB colour; returns the pixel after them.
     static std::uint8_t* PutRun(std::uint8_t* p, std::size_t count, TColor rgb) {
         const auto r = static_cast<std::uint8_t>(rgb);
@@ -73,6 +88,12 @@ class RasterCanvas : public Canvas {
         }
         return p;
     }
+    // The drawings for any box, out of line so that the paths of the commonest boxes (a
+    // cell of one pixel, one pixel of wall or interior) stay short.
+    [[gnu::noinline]] void DrawClosedCellAnyBox(const TRect& box, int wall, TColor wallColour,
+                                                TColor fieldColour);
+    [[gnu::noinline]] void DrawOpenedWallAnyBox(const TRect& box, TLineRun run, TColor colour);
+    [[gnu::noinline]] void DrawInteriorAnyBox(const TRect& box, TColor colour);
     // A drawing made of its classic calls, the pen and brush left as they were.
     template <typename Draw>
     void DrawClassically(Draw draw);

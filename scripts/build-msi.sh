@@ -8,8 +8,10 @@
 # time of the last commit) is the time written into the package. wixl writes a random
 # package code, the current time and the files' times, so the files are staged with that
 # time, wixl runs under faketime in UTC, and the package code is set afterwards to a code
-# made from the package's inputs. wixl cannot express a component's condition, so the
-# condition of the current user's screen-saver values is set with msibuild as well.
+# made from the package's inputs. wixl cannot express a component's condition, a permanent
+# component, a secure property nor these custom actions, so msibuild adds them: the
+# screen-saver values on request only, kept at removal, and deleted then only while they
+# still name the installed file (reg.exe, run as the installing user).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -51,6 +53,9 @@ package_code=$(uuid "vindelgang:package:$version:$arch:$inputs")
 subject="Vindelgang maze screen saver $version ($arch)"
 template="Intel;1033"
 [ "$arch" = x64 ] && template="x64;1033"
+# Where the package puts Vindelgang.scr (the Directory table's name for it).
+system=SystemFolder
+[ "$arch" = x64 ] && system=System64Folder
 
 IFS=. read -r major minor patch <<<"$version"
 when=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
@@ -59,8 +64,30 @@ when=$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
     export TZ=UTC
     faketime -f "@$when" wixl -a "$arch" -D Version="$version" -D Arch="$arch" \
         -D ProductCode="$product_code" -o package.msi Vindelgang.wxs
-    faketime -f "@$when" msibuild package.msi -q "UPDATE Component SET Condition = \
-'SETASSCREENSAVER = 1' WHERE Component = 'CurrentUserScreenSaver'"
+    msi() { faketime -f "@$when" msibuild package.msi -q "$1"; }
+    # The values are written on request only; once written they are the user's (the
+    # component is permanent: 16 added to its attributes) until removal finds them still
+    # naming the installed file.
+    msi "UPDATE Component SET Condition = 'SETASSCREENSAVER = 1' WHERE Component = 'CurrentUserScreenSaver'"
+    msi "UPDATE Component SET Condition = 'SETASSCREENSAVER = 1' WHERE Component = 'ScreenSaverChosen'"
+    attributes=$(msiinfo export package.msi Component | awk -F '\t' '$1 == "CurrentUserScreenSaver" { print $4 }')
+    msi "UPDATE Component SET Attributes = $((attributes | 16)) WHERE Component = 'CurrentUserScreenSaver'"
+    # SETASSCREENSAVER passes from the user's side of an elevated install to the installer's.
+    secure=$(msiinfo export package.msi Property | awk -F '\t' '$1 == "SecureCustomProperties" { print $2 }' | tr -d '\r')
+    msi "UPDATE Property SET Value = 'SETASSCREENSAVER${secure:+;$secure}' WHERE Property = 'SecureCustomProperties'"
+    # At removal (not the removal an upgrade makes), while SCRNSAVE.EXE still names the
+    # installed file: 51 sets a property, 1122 runs a program in the installing user's
+    # context during the installation script and goes on whatever it returns.
+    msi "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('VgInstalledSaver', 51, 'VGINSTALLEDSAVER', '[$system]Vindelgang.scr')"
+    forget='REMOVE ~= "ALL" AND NOT UPGRADINGPRODUCTCODE AND VGCURRENTSAVER ~= VGINSTALLEDSAVER'
+    sequence=2601
+    for forgotten in Saver:SCRNSAVE.EXE Active:ScreenSaveActive; do
+        action=VgForget${forgotten%%:*} value=${forgotten#*:}
+        msi "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('$action', 1122, '$system', '\"[$system]reg.exe\" delete \"HKCU\\Control Panel\\Desktop\" /v $value /f')"
+        msi "INSERT INTO InstallExecuteSequence (Action, Condition, Sequence) VALUES ('$action', '$forget', $sequence)"
+        sequence=$((sequence + 1))
+    done
+    msi "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('VgInstalledSaver', 1001)"
     # The size that installed apps show, in KB (Windows computes one when it is missing;
     # Wine shows 0).
     kb=$(( ($(stat -c %s Vindelgang.scr) + $(stat -c %s LICENSE.txt) + 1023) / 1024 ))

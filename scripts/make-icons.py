@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the programs' icons: a small maze carved in palette colours and solved in white.
 
-  saver/win32/Vindelgang.ico  the Windows saver's icon, 16, 32 and 48 pixels
+  saver/win32/Vindelgang.ico  the Windows saver's icon, 16, 32 and 48 pixels as bitmaps and
+                              256 pixels PNG-compressed, as Windows takes its large sizes
   hack/x11/vindelgang.svg     the Linux programs' icon, as scalable rectangles
 
 Run it again only to change the icons; both files are committed. No libraries needed.
@@ -13,6 +14,7 @@ import colorsys
 import os
 import random
 import struct
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -106,14 +108,29 @@ def icon_image(pixels):
     return header + rows + bytes(mask_row * size)
 
 
+def png_image(pixels):
+    """The pixels as a PNG file (8-bit RGBA, no filter), the form of an icon's large sizes."""
+    size = len(pixels)
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    raw = b"".join(b"\0" + bytes(v for rgba in row for v in rgba) for row in pixels)
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 def ico():
-    sizes = [16, 32, 48]
+    sizes = [16, 32, 48, 256]
     images = [icon_image(render(16, 2, 1, 7)), icon_image(render(32, 3, 1, 7)),
-              icon_image(render(48, 4, 1, 7))]
+              icon_image(render(48, 4, 1, 7)), png_image(render(256, 16, 4, 7))]
     data = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, image in zip(sizes, images):
-        data += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
+        # A width and height of 0 stand for 256.
+        data += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
         offset += len(image)
     return data + b"".join(images)
 

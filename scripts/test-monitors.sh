@@ -6,11 +6,13 @@
 #
 #   scripts/test-monitors.sh [gtest options...]
 #
-# Environment: DISPLAY_NUM (first X display number to try, default 140), VG_BUILD.
+# Environment: DISPLAY_NUM (first X display number to try, default 140), VG_BUILD, VG_SCR (the
+# .scr to test, default the one in the build folder).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 build=${VG_BUILD:-build/mingw-x64}
+scr=${VG_SCR:-$build/saver/win32/Vindelgang.scr}
 . scripts/wine-env.sh
 . scripts/gtest-summary.sh
 vg_wine_env "${VG_MONITORS_WINEPREFIX:-build/wine-monitors}"
@@ -61,7 +63,7 @@ for layout in "${layouts[@]}"; do
     log=$build/tests/windows/monitors-$name.log
     VG_EXPECT_MONITORS=$count WINEDEBUG=-all timeout -k 10 600 "$VG_WINE" \
         "$(realpath "$build/tests/windows/vindelgang-wintests.exe")" \
-        "$(realpath "$build/saver/win32/Vindelgang.scr")" --gtest_color=no \
+        "$(realpath "$scr")" --gtest_color=no \
         --gtest_filter='MonitorsTest.*' "$@" 2>&1 | tr -d '\r' >"$log"
     rc=${PIPESTATUS[0]}
     sed "s/^/[$name] /" "$log"

@@ -13,7 +13,7 @@ struct TTextPair {
 };
 
 // clang-format off
-constexpr std::array<TTextPair, 11> Texts{{
+constexpr std::array<TTextPair, 15> Texts{{
     {TProgramText::PreviewCaption, "Preview", "Eksempel"},
     {TProgramText::AddToXScreenSaver, "Add to &XScreenSaver", "Føj til &XScreenSaver"},
     {TProgramText::ProgramsAdded,
@@ -54,6 +54,14 @@ constexpr std::array<TTextPair, 11> Texts{{
      "Unable to read %s (%s). The settings shown are the defaults, and Ok will not replace "
      "the file.",
      "Kan ikke læse %s (%s). Indstillingerne er standardværdierne, og Ok erstatter ikke filen."},
+    {TProgramText::TestFailed,
+     "The screen saver could not start: %s",
+     "Pauseskærmen kunne ikke starte: %s"},
+    {TProgramText::StartAfterLabel, "Start by itself after", "Start af sig selv efter"},
+    {TProgramText::IdleMinutesLabel,
+     "minutes without input (0: never)",
+     "minutter uden brug (0: aldrig)"},
+    {TProgramText::StartWithSession, "Start with my &session", "Start med min &session"},
 }};
 // clang-format on
 

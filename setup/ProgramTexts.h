@@ -24,6 +24,11 @@ enum class TProgramText {
     ProgramsChangedMeanwhile,
     HackNotFound,        // Test found no program to run; %s is the program's name
     SettingsUnreadable,  // %s the settings file, then %s the reason
+    TestFailed,          // the saver of a Test ended at once; %s is what it said
+    // The Linux saver's own start by idle time (vindelgang --idle).
+    StartAfterLabel,     // before the minutes
+    IdleMinutesLabel,    // after the minutes
+    StartWithSession,    // the switch; "&" marks its accelerator
 };
 
 std::string_view ProgramText(TProgramText text, int language);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -45,6 +46,18 @@ class Descriptor {
   private:
     int fd_;
 };
+
+// A call that a signal interrupted (EINTR) is made again: a save or a read does not
+// fail because a signal came at that moment. (close() is never repeated: on Linux the
+// descriptor is gone whatever it returns.)
+template <typename Call>
+auto Retried(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR)
+            return result;
+    }
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -105,40 +118,47 @@ bool MayWrite(const std::filesystem::path& path, const struct stat& s) {
 // like flock they belong to the descriptor, not the process, so a second writer in
 // the same process is kept out too, and on a network file system they reach the
 // server, so writers on other machines see them.
+//
+// A file system may offer no lock at all (NFS without its lock manager gives
+// ENOLCK; some FUSE file systems refuse both kinds): Unavailable. A writer then
+// saves without one, and a cleaner removes nothing there, since it cannot tell a
+// write in progress from a leftover (such folders keep the leftovers of killed
+// writers).
 enum class TLock { Writer, Cleaner };
-bool Lock(int fd, TLock who) {
+enum class TLocked { Locked, Busy, Unavailable };
+
+bool NoLocksHere(int error) {
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
+}
+
+TLocked Lock(int fd, TLock who) {
     const bool wait = who == TLock::Writer;
 #ifdef F_OFD_SETLK
     struct flock whole {};
     whole.l_type = who == TLock::Writer ? F_WRLCK : F_RDLCK;
     whole.l_whence = SEEK_SET;
-    for (;;) {
-        if (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &whole) == 0)
-            return true;
-        if (errno != EINTR)
-            break;
-    }
+    if (Retried([&] { return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &whole); }) == 0)
+        return TLocked::Locked;
     // A file system without them: the whole-file lock of old.
-    if (errno != EINVAL)
-        return false;
+    if (!NoLocksHere(errno))
+        return TLocked::Busy;
 #endif
-    for (;;) {
-        if (::flock(fd, wait ? LOCK_EX : LOCK_SH | LOCK_NB) == 0)
-            return true;
-        if (errno != EINTR)
-            return false;
-    }
+    if (Retried([&] { return ::flock(fd, wait ? LOCK_EX : LOCK_SH | LOCK_NB); }) == 0)
+        return TLocked::Locked;
+    return NoLocksHere(errno) ? TLocked::Unavailable : TLocked::Busy;
 }
 
 // Removes a leftover temporary that no writer holds. The lock is tried without
 // waiting; a name that no longer leads to the file locked is left alone.
 void RemoveIfUnlocked(int dir, const char* name) {
-    Descriptor fd(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor fd(Retried([&] {
+        return ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    }));
     if (fd.Get() < 0)
         return;
     struct stat held {};
     if (::fstat(fd.Get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-        !Lock(fd.Get(), TLock::Cleaner)) {
+        Lock(fd.Get(), TLock::Cleaner) != TLocked::Locked) {
         return;
     }
     struct stat named {};
@@ -167,30 +187,63 @@ void RemoveLeftoverTemporaries(int folder, const std::string& fileName) {
     ::closedir(dir);
 }
 
-// Creates and locks a new temporary beside the file. A cleaner that found it in
-// the moment between its creation and the lock may have removed it; then another
-// is made.
+// Creates and locks a new temporary beside the file, readable and writable by its
+// owner alone until it is complete and has its final mode. A cleaner that found it in
+// the moment between its creation and the lock may have removed it; then another is
+// made. Where the file system has no locks it stays unlocked (see Lock).
 bool CreateTemporary(int folder, const std::string& fileName, Descriptor& fd, std::string& name) {
     const std::string host = HostName();
     for (int attempt = 0; attempt < 8; ++attempt) {
         name = TemporaryFileName(fileName, host, RandomPart());
-        fd.Reset(::openat(folder, name.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        fd.Reset(Retried([&] {
+            return ::openat(folder, name.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        }));
         if (fd.Get() < 0) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        struct stat s {};
-        if (!Lock(fd.Get(), TLock::Writer)) {
+        if (Lock(fd.Get(), TLock::Writer) == TLocked::Busy) {
             ::unlinkat(folder, name.c_str(), 0);
             return false;
         }
+        struct stat s {};
         if (::fstat(fd.Get(), &s) == 0 && s.st_nlink > 0)
             return true;
     }
     fd.Reset();
     return false;
+}
+
+// The mode a new file gets from the umask, read without changing it (umask() can only
+// set it, and setting it twice would race with other threads creating files).
+mode_t NewFileMode() {
+    mode_t mask = 022;
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status != nullptr) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status) != nullptr) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(status);
+    } else {
+        mask = ::umask(022);
+        ::umask(mask);
+    }
+    return 0666 & ~mask;
+}
+
+// Gives the temporary its final mode. A file system that keeps modes of its own
+// (FUSE, CIFS) may refuse: the text is still saved, with the mode it allows.
+bool SetMode(int fd, mode_t mode) {
+    if (Retried([&] { return ::fchmod(fd, mode); }) == 0)
+        return true;
+    return errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
 // Gives the new file the old one's owner and group where the user may set them (the
@@ -201,7 +254,7 @@ bool KeepOwner(int fd, const struct stat& old, mode_t& mode) {
     mode = old.st_mode & 07777;
     if (old.st_uid == ::geteuid() && old.st_gid == ::getegid())
         return true;
-    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+    if (Retried([&] { return ::fchown(fd, old.st_uid, old.st_gid); }) == 0)
         return true;
     if (errno != EPERM)
         return false;
@@ -222,7 +275,7 @@ TFileLoad ReadFileContents(const std::filesystem::path& path, std::uintmax_t max
     };
     // The type first, so that nothing but a regular file is ever opened.
     struct stat s {};
-    if (::stat(path.c_str(), &s) != 0) {
+    if (Retried([&] { return ::stat(path.c_str(), &s); }) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return TFileLoad::Missing;
         return Unreadable(std::strerror(errno));
@@ -235,7 +288,8 @@ TFileLoad ReadFileContents(const std::filesystem::path& path, std::uintmax_t max
         return Unreadable(TooLargeReason(maxBytes));
 
     // Without waiting, should the name have become a pipe in the meantime.
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor fd(
+        Retried([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }));
     if (fd.Get() < 0) {
         if (errno == ENOENT)
             return TFileLoad::Missing;
@@ -273,13 +327,14 @@ TReplace ReplaceFileContents(const std::filesystem::path& path, std::string_view
 
     // An existing file must be a regular one the user may write; its mode is kept.
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = Retried([&] { return ::stat(target.c_str(), &old); }) == 0;
     if (exists && (!S_ISREG(old.st_mode) || !MayWrite(target, old)))
         return TReplace::Failed;
     if (!exists && errno != ENOENT)
         return TReplace::Failed;
 
-    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor dir(
+        Retried([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
     if (dir.Get() < 0)
         return TReplace::Failed;
     RemoveLeftoverTemporaries(dir.Get(), fileName);
@@ -290,17 +345,20 @@ TReplace ReplaceFileContents(const std::filesystem::path& path, std::string_view
         return TReplace::Failed;
 
     bool ok = WriteAll(fd.Get(), bytes);
-    if (ok && exists) {
-        // The owner and group, then the mode, which the umask narrowed at creation.
+    if (ok) {
+        // The old file's owner, group and mode, or a new file's mode from the umask.
         mode_t mode = 0;
-        ok = KeepOwner(fd.Get(), old, mode) && ::fchmod(fd.Get(), mode) == 0;
+        ok = exists ? KeepOwner(fd.Get(), old, mode) : (mode = NewFileMode(), true);
+        ok = ok && SetMode(fd.Get(), mode);
     }
-    ok = ok && ::fsync(fd.Get()) == 0;
+    ok = ok && Retried([&] { return ::fsync(fd.Get()); }) == 0;
     TReplace result = ok ? TReplace::Replaced : TReplace::Failed;
     if (ok && stillCurrent && !stillCurrent())
         result = TReplace::Changed;
     if (result == TReplace::Replaced)
-        ok = ::renameat(dir.Get(), temp.c_str(), dir.Get(), fileName.c_str()) == 0;
+        ok = Retried([&] {
+                 return ::renameat(dir.Get(), temp.c_str(), dir.Get(), fileName.c_str());
+             }) == 0;
     if (!ok || result != TReplace::Replaced) {
         ::unlinkat(dir.Get(), temp.c_str(), 0);
         return ok ? result : TReplace::Failed;
@@ -308,7 +366,7 @@ TReplace ReplaceFileContents(const std::filesystem::path& path, std::string_view
     // The lock goes with the descriptor, after the rename; then the rename itself is
     // made durable (a failure there no longer endangers the file).
     fd.Close();
-    ::fsync(dir.Get());
+    Retried([&] { return ::fsync(dir.Get()); });
     return TReplace::Replaced;
 }
 

@@ -3,6 +3,8 @@
 #include "setup/gtk/SettingsControls.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "config/ShownText.h"
 #include "setup/CaptionTable.h"
 #include "setup/ControlLayout.h"
+#include "setup/IdleAutostart.h"
 #include "setup/gtk/PreviewArea.h"
 #include "setup/gtk/SettingsWindow.h"
 
@@ -94,6 +97,8 @@ GtkWidget* TSettingsWindow::BuildContainer(TControlId container) {
     if (container == AboutTabSheet) {
         gtk_grid_attach(GTK_GRID(grid), CreateXScreenSaverButton(), 0,
                         shifted(layout.GapBeforeRow, layout.Rows), 2, 1);
+        gtk_grid_attach(GTK_GRID(grid), CreateIdleControls(), 0,
+                        shifted(layout.GapBeforeRow, layout.Rows) + 1, 2, 1);
     }
     return grid;
 }
@@ -231,6 +236,33 @@ GtkWidget* TSettingsWindow::CreateXScreenSaverButton() {
                              this);
     NameForAccessibility(xscreensaverButton_, "AddToXScreenSaverButton");
     return xscreensaverButton_;
+}
+
+// The minutes of idle time after which `vindelgang --idle` starts the saver (the
+// settings' StartEfterMin, 0 for never), and whether the session starts that runner.
+GtkWidget* TSettingsWindow::CreateIdleControls() {
+    GtkWidget* row = gtk_grid_new();
+    gtk_grid_set_column_spacing(GTK_GRID(row), 8);
+    gtk_grid_set_row_spacing(GTK_GRID(row), 6);
+    gtk_widget_set_margin_top(row, 6);
+    startAfterLabel_ = gtk_label_new("");
+    idleMinutes_ = gtk_spin_button_new_with_range(0, 120, 1);
+    gtk_label_set_mnemonic_widget(GTK_LABEL(startAfterLabel_), idleMinutes_);
+    idleMinutesLabel_ = gtk_label_new("");
+    startWithSession_ = gtk_check_button_new_with_mnemonic("");
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::error_code error;
+    gtk_toggle_button_set_active(
+        GTK_TOGGLE_BUTTON(startWithSession_),
+        std::filesystem::exists(IdleAutostartPath(config, home), error) ? TRUE : FALSE);
+    NameForAccessibility(idleMinutes_, "StartEfterMinSpinEdit");
+    NameForAccessibility(startWithSession_, "StartWithSessionCheckBox");
+    gtk_grid_attach(GTK_GRID(row), startAfterLabel_, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(row), idleMinutes_, 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(row), idleMinutesLabel_, 2, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(row), startWithSession_, 0, 1, 3, 1);
+    return row;
 }
 
 }  // namespace vg::gtk

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "platform/SystemColours.h"
 #include "setup/CaptionTable.h"
 #include "setup/ControlLayout.h"
+#include "setup/IdleAutostart.h"
 #include "setup/ProgramTexts.h"
 #include "setup/XScreenSaverFile.h"
 #include "setup/gtk/PreviewArea.h"
@@ -65,7 +69,39 @@ gboolean TSettingsWindow::OnFirstActivation(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
+// Ok: the minutes go into the settings, and the session's autostart entry is made or
+// removed as the switch says (the runner reads the minutes again by itself).
+void TSettingsWindow::StoreIdleControls() {
+    Settings.StartEfterMin =
+        gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(idleMinutes_));
+    const std::filesystem::path entry =
+        IdleAutostartPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (entry.empty()) {
+        return;
+    }
+    std::error_code error;
+    if (!gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(startWithSession_))) {
+        std::filesystem::remove(entry, error);
+        return;
+    }
+    const std::filesystem::path hack = HackToRun(ShownLanguage());
+    std::filesystem::create_directories(entry.parent_path(), error);
+    std::ofstream out(entry, std::ios::binary | std::ios::trunc);
+    out << IdleAutostartEntry(hack.string());
+    out.close();
+    if (!out) {
+        throw std::runtime_error("Unable to write to " + entry.string());
+    }
+}
+
 void TSettingsWindow::ShowProgramTexts(int language) {
+    gtk_label_set_text(GTK_LABEL(startAfterLabel_),
+                       std::string(ProgramText(TProgramText::StartAfterLabel, language)).c_str());
+    gtk_label_set_text(GTK_LABEL(idleMinutesLabel_),
+                       std::string(ProgramText(TProgramText::IdleMinutesLabel, language)).c_str());
+    gtk_button_set_label(
+        GTK_BUTTON(startWithSession_),
+        UnderlineMnemonic(ProgramText(TProgramText::StartWithSession, language)).c_str());
     gtk_button_set_label(
         GTK_BUTTON(xscreensaverButton_),
         UnderlineMnemonic(ProgramText(TProgramText::AddToXScreenSaver, language)).c_str());
@@ -306,9 +342,14 @@ void TSettingsWindow::ReadSettings() {
     } catch (const EReadError& error) {
         ReportError(SettingsUnreadableMessage(path, error.what(), LanguageIndex(Settings.Sprog)));
     }
+    if (idleMinutes_ != nullptr) {
+        gtk_spin_button_set_value(GTK_SPIN_BUTTON(idleMinutes_),
+                                  std::clamp(Settings.StartEfterMin, 0, 120));
+    }
 }
 
 void TSettingsWindow::WriteSettings() {
+    StoreIdleControls();
     vg::WriteSettings();
 }
 

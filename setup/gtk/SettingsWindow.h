@@ -62,6 +62,8 @@ class TSettingsWindow final : private SetupView, private SetupServices {
     GtkWidget* CreateControl(const TControlSpec& control);
     GtkWidget* CreatePageControl(const TControlSpec& control);
     GtkWidget* CreateXScreenSaverButton();
+    GtkWidget* CreateIdleControls();
+    void StoreIdleControls();
     void Connect(GtkWidget* widget, const char* signal, GCallback callback, TControlId control);
 
     static void OnClicked(GtkWidget* widget, TSettingsWindow* self);
@@ -91,6 +93,11 @@ class TSettingsWindow final : private SetupView, private SetupServices {
     TSetupDialog dialog_;
     GtkWidget* window_ = nullptr;
     GtkWidget* xscreensaverButton_ = nullptr;
+    // The Linux saver's start by idle time: the minutes and the session switch.
+    GtkWidget* startAfterLabel_ = nullptr;
+    GtkWidget* idleMinutes_ = nullptr;
+    GtkWidget* idleMinutesLabel_ = nullptr;
+    GtkWidget* startWithSession_ = nullptr;
     GtkWidget* previewFrame_ = nullptr;
     std::unique_ptr<TPreviewArea> preview_;
     std::array<GtkWidget*, ControlCount> widgets_{};

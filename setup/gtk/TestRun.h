@@ -6,11 +6,17 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
+
 #include "config/Settings.h"
 
 namespace vg::gtk {
 
-// Finds the hack (beside this program, else on PATH), runs it with `settings` and waits
+// The hack: beside this program, else on PATH. Throws std::runtime_error with the message
+// for the user (in `language`) when there is none.
+std::filesystem::path HackToRun(int language);
+
+// Finds the hack (HackToRun), runs it with `settings` and waits
 // for it to end, `window` insensitive meanwhile. Throws std::runtime_error with the
 // message for the user (in `language`) when there is no hack or it cannot start.
 void RunTest(const TSettings& settings, int language, GtkWidget* window);

@@ -84,6 +84,57 @@ class SettingsFileTest : public ::testing::Test {
     test::TempFolder folder_;
 };
 
+// One size rule for both ways: a save that would make the file larger than the readers
+// take fails before it writes, and every file a save makes reads back.
+TEST_F(SettingsFileTest, ASaveNeverWritesAFileTheReadersRefuse) {
+    // A long line of another program's before the section, kept by every save.
+    const auto FileOf = [](std::size_t padding) {
+        return "Other=" + std::string(padding, 'x') + "\r\n[Vindelgang]\r\nPauseSek=3\r\n";
+    };
+    Store(FileOf(10));
+    const std::size_t before = Stored().size();
+    WriteSettingsTo(Ini(), Changed());
+    const std::size_t growth = Stored().size() - before;  // what a save adds to such a file
+    const std::size_t fits = MaxProfileFileBytes - FileOf(0).size() - growth;
+    struct Case {
+        const char* what;
+        std::size_t padding;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"the save comes to the limit exactly", fits, true},
+        {"one byte over", fits + 1, false},
+        {"300 bytes under the limit before the save", MaxProfileFileBytes - 300 - FileOf(0).size(),
+         false},
+        {"the file at the limit before the save", MaxProfileFileBytes - FileOf(0).size(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string old = FileOf(c.padding);
+        Store(old);
+        try {
+            WriteSettingsTo(Ini(), Changed());
+            EXPECT_TRUE(c.saved) << "saved";
+        } catch (const EWriteError& error) {
+            EXPECT_FALSE(c.saved) << "refused";
+            EXPECT_STREQ(error.what(), "Unable to write to Vindelgang.ini");
+        }
+        if (c.saved) {
+            EXPECT_EQ(Stored().size(), MaxProfileFileBytes);
+        } else {
+            EXPECT_EQ(Stored(), old);
+        }
+        // Whatever happened, the readers take the file.
+        TSettings read;
+        ReadSettingsChecked(Ini(), read);
+        EXPECT_TRUE(Same(read, c.saved ? Changed() : [] {
+            TSettings s;
+            s.PauseSek = 3;
+            return s;
+        }()));
+    }
+}
+
 TEST_F(SettingsFileTest, MissingFileLeavesDefaultsAndCreatesNothing) {
     TSettings s = Changed();
     ReadSettingsFrom(Ini(), s);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/PixelFormat.h"
@@ -59,6 +60,52 @@ TEST(PixelFormat, ConvertsAnAreaIntoItsPlaceInEitherByteOrder) {
         std::vector<std::uint8_t> image(static_cast<std::size_t>(2 * 2 * bytes), 0);
         PixelConverter(c.format).Convert(rgb, 9, TRect{2, 0, 3, 2}, image.data(), 2 * bytes, 1, 0);
         EXPECT_EQ(image, c.expected) << bytes << " bytes, msb " << c.format.MostSignificantFirst;
+    }
+}
+
+// Whichever way a format is converted (directly for the usual visuals, through the channel
+// tables for the rest), every pixel holds the bytes of its pixel value in the image's order.
+TEST(PixelFormat, EveryFormatConvertsToItsPixelValuesInTheImagesByteOrder) {
+    constexpr int Width = 37;
+    constexpr int Height = 5;
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> rgb(Width * Height * 3);
+    for (std::uint8_t& byte : rgb) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    const PixelFormat formats[] = {
+        Format(0xFF0000, 0xFF00, 0xFF, 24, 4),       Format(0xFF0000, 0xFF00, 0xFF, 32, 4),
+        Format(0xFF0000, 0xFF00, 0xFF, 24, 4, true), Format(0xFF0000, 0xFF00, 0xFF, 32, 4, true),
+        Format(0xFF0000, 0xFF00, 0xFF, 24, 3),       Format(0xFF0000, 0xFF00, 0xFF, 24, 3, true),
+        Format(0xFF, 0xFF00, 0xFF0000, 24, 4),       Format(0xF800, 0x07E0, 0x001F, 16, 2),
+    };
+    for (const PixelFormat& format : formats) {
+        SCOPED_TRACE(::testing::Message() << "red " << std::hex << format.RedMask << std::dec
+                                          << ", depth " << format.Depth << ", "
+                                          << format.BytesPerPixel << " bytes, msb "
+                                          << format.MostSignificantFirst);
+        const PixelConverter converter(format);
+        const int bytes = format.BytesPerPixel;
+        // The area from column 3 of the surface, placed at column 2 of a wider image.
+        const int destStride = (Width + 4) * bytes;
+        std::vector<std::uint8_t> image(static_cast<std::size_t>(destStride) * Height, 0xAA);
+        converter.Convert(rgb.data(), Width * 3, TRect{3, 0, Width, Height}, image.data(),
+                          destStride, 2, 0);
+        for (int y = 0; y < Height; ++y) {
+            for (int x = 3; x < Width; ++x) {
+                const std::uint8_t* in = &rgb[static_cast<std::size_t>((y * Width + x) * 3)];
+                const std::uint32_t pixel = converter.Pixel(in[0], in[1], in[2]);
+                const std::uint8_t* out = &image[static_cast<std::size_t>(y * destStride +
+                                                                          (x - 1) * bytes)];
+                for (int i = 0; i < bytes; ++i) {
+                    const int byte = format.MostSignificantFirst ? bytes - 1 - i : i;
+                    ASSERT_EQ(out[i], static_cast<std::uint8_t>(pixel >> (8 * byte)))
+                        << "pixel " << x << "," << y << " byte " << i;
+                }
+            }
+            // Nothing written beside the area.
+            ASSERT_EQ(image[static_cast<std::size_t>(y * destStride + bytes - 1)], 0xAA);
+        }
     }
 }
 

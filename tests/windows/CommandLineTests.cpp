@@ -212,5 +212,37 @@ TEST(ProgramFile, StringResourceOneIsTheName) {
     FreeLibrary(file);
 }
 
+// Large icon views and high-DPI screens take the icon's 256-pixel image, which Windows keeps
+// PNG-compressed; the system picks it from icon group 1 as it does for the desktop.
+TEST(ProgramFile, IconOneHasA256PixelPngImage) {
+    // The resource types' numbers (RT_ICON and RT_GROUP_ICON are the narrow-text forms).
+    constexpr WORD IconType = 3, IconGroupType = 14;
+    HMODULE file = LoadLibraryExW(SaverPath().c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(file, nullptr) << "cannot open " << Utf8(SaverPath()) << " for its resources";
+    HRSRC group = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(IconGroupType));
+    ASSERT_NE(group, nullptr) << "no icon group 1";
+    auto* directory = static_cast<BYTE*>(LockResource(LoadResource(file, group)));
+    ASSERT_NE(directory, nullptr);
+    const int id = LookupIconIdFromDirectoryEx(directory, TRUE, 256, 256, LR_DEFAULTCOLOR);
+    ASSERT_GT(id, 0) << "no image chosen for 256 pixels";
+    // The directory's entries (14 bytes each after 6): width and height 0 stand for 256.
+    const WORD count = *reinterpret_cast<const WORD*>(directory + 4);
+    bool listed = false;
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* entry = directory + 6 + 14 * i;
+        if (*reinterpret_cast<const WORD*>(entry + 12) == id) {
+            listed = entry[0] == 0 && entry[1] == 0;
+        }
+    }
+    EXPECT_TRUE(listed) << "the image chosen for 256 pixels is smaller";
+    HRSRC image = FindResourceW(file, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(IconType));
+    ASSERT_NE(image, nullptr);
+    const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(file, image)));
+    ASSERT_GE(SizeofResource(file, image), 8u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 8), "\x89PNG\r\n\x1a\n");
+    FreeLibrary(file);
+}
+
 }  // namespace
 }  // namespace vg::test

@@ -1072,11 +1072,14 @@ TEST_P(SetupDialogRapidTest, TestClicksRunOneFullScreenAtATime) {
         most = std::max(most, windows.size());
         return windows.size();
     };
+    // The queued clicks may close a window soon after it shows: what counts is that one
+    // was seen, not that it still stands when looked at again.
     WaitUntil(StartLimit, [&] { return count() > 0 || !saver_->Running(); });
-    EXPECT_GT(count(), 0u) << "Test showed no full-screen window";
+    EXPECT_GT(most, 0u) << "Test showed no full-screen window";
     // A key to every full-screen window standing, until none comes back for a while.
     for (int round = 0; round < 3 * Clicks && saver_->Running(); ++round) {
-        if (!WaitUntil(2000, [&] { return count() > 0 || !saver_->Running(); })) {
+        // A click still queued may start the next one late on a busy machine.
+        if (!WaitUntil(ActionLimit, [&] { return count() > 0 || !saver_->Running(); })) {
             break;
         }
         PumpFor(300);

@@ -31,6 +31,14 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# Whether process $1 still runs. One that has ended but waits for its parent to collect it
+# (state Z) does not: when the daemon's helper that started the hack ends first, the hack
+# is handed to process 1, which on some machines (containers) never collects it.
+running() {
+    local state
+    state=$(sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1) || return 1
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
 
 # The hack where the user can run it, whoever owns the build tree.
 install -m 755 "$hack" "$work/vindelgang"
@@ -89,7 +97,7 @@ done
 echo "activated: the screen shows a maze ($colours colours)"
 
 as_user xscreensaver-command -deactivate >/dev/null
-for _ in $(seq 100); do kill -0 "$hack_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$hack_pid" 2>/dev/null && fail "the hack still runs after deactivating"
+for _ in $(seq 200); do running "$hack_pid" || break; sleep 0.05; done
+running "$hack_pid" && fail "the hack still runs after deactivating ($(ps -o stat=,ppid=,args= -p "$hack_pid"))"
 echo "deactivated: the hack has ended"
 as_user xscreensaver-command -exit >/dev/null 2>&1 || true

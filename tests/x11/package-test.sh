@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The Debian package: built with CPack from the build tree, free of lintian errors, holding
-# the files where the daemons and desktops look, depending on the libraries it links, and
-# its programs run from where it puts them (the hack draws the render tool's picture).
+# The Debian package: free of lintian errors, holding the files where the daemons and
+# desktops look, depending on the libraries it links, and its programs run from where it
+# puts them (the hack draws the render tool's picture).
 #
-#   tests/x11/package-test.sh BUILD_DIR
+#   tests/x11/package-test.sh FILE.deb      the given package (scripts/test.sh gives the
+#                                           release's, build/release/vindelgang_V_amd64.deb)
+#   tests/x11/package-test.sh BUILD_DIR     packs the build tree with CPack first
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(realpath "$1")
+given=$(realpath "$1")
 work=$(mktemp -d /tmp/vg-package-XXXXXX)
 xvfb_pid= hack_pid=
 cleanup() {
@@ -20,8 +22,17 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-deb=$(VG_SKIP_BUILD=1 VG_BUILD="$build" VG_PACKAGE_DIR="$work/out" "$here/../../scripts/package.sh")
-echo "built $deb; lintian reports no error"
+if [ -f "$given" ]; then
+    deb=$given
+    lintian --fail-on error --tag-display-limit 0 "$deb" >&2 || fail "lintian reports errors"
+    echo "testing $deb; lintian reports no error"
+    with_settings=1
+else
+    deb=$(VG_SKIP_BUILD=1 VG_BUILD="$given" VG_PACKAGE_DIR="$work/out" "$here/../../scripts/package.sh")
+    echo "built $deb; lintian reports no error"
+    with_settings=0
+    [ -e "$given/setup/gtk/vindelgang-settings" ] && with_settings=1
+fi
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
 for file in \
@@ -32,12 +43,13 @@ for file in \
     /usr/share/icons/hicolor/scalable/apps/vindelgang.svg \
     /usr/share/man/man6/vindelgang.6.gz \
     /usr/share/man/man1/vindelgang-render.1.gz \
+    /usr/lib/systemd/user/vindelgang-idle.service \
     /usr/share/doc/vindelgang/copyright \
     /usr/share/doc/vindelgang/changelog.gz; do
     grep -qx "$file" "$work/files" || fail "the package lacks $file"
 done
-# The settings program comes with the package once it is part of the build.
-if [ -e "$build/setup/gtk/vindelgang-settings" ]; then
+# The settings program comes with the package (a build tree without it packs none).
+if [ "$with_settings" = 1 ]; then
     for file in /usr/bin/vindelgang-settings /usr/share/applications/vindelgang-settings.desktop \
         /usr/share/man/man1/vindelgang-settings.1.gz; do
         grep -qx "$file" "$work/files" || fail "the package lacks $file"
@@ -55,6 +67,9 @@ dpkg-deb -x "$deb" "$work/root"
 hack=$work/root/usr/libexec/xscreensaver/vindelgang
 render=$work/root/usr/bin/vindelgang-render
 "$hack" --version | grep -qx "vindelgang [0-9.]*" || fail "the installed hack has no version"
+grep -qx "ExecStart=/usr/libexec/xscreensaver/vindelgang --idle" \
+    "$work/root/usr/lib/systemd/user/vindelgang-idle.service" ||
+    fail "the idle service does not start the installed hack"
 grep -qx "License: Expat" "$work/root/usr/share/doc/vindelgang/copyright" ||
     fail "the copyright file grants no licence"
 grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \

@@ -40,6 +40,8 @@
     page.openDialog(page.storedSettings());
     page.watchPreviewSize();
     document.body.dataset.ready = "";
+    // The benchmark reads its figures from here.
+    if (/[?&]bench\b/.test(location.search)) window.vindelgangBench = page.bench;
   }
 
   // Served from a web server, the page keeps its files for use with no network (the one

@@ -6,8 +6,12 @@
   // A link's pictures are drawn in slices of this long, so the page stays responsive.
   const LINK_SLICE_MS = 12;
   const LINK_STEPS_PER_CALL = 4096;
+  // What is drawn so far is shown this often: putting it after every slice would take
+  // longer than the drawing itself.
+  const LINK_SHOW_MS = 250;
 
   function drawPicture(fragment) {
+    const started = performance.now();
     document.body.classList.add("picture");
     const stage = el("stage");
     const canvas = el("vindelgang");
@@ -38,20 +42,31 @@
     note.hidden = false;
     note.textContent = `Vindelgang ${page.tables.version}: seed ${page.M._vg_link_seed(handle)}, ${width} x ${height} `;
     note.append(back);
-    // Slices on a timer rather than on animation frames, so the picture is finished
-    // even while the page is not shown.
+    // Slices on messages rather than on animation frames, so the picture is finished even
+    // while the page is not shown; a message comes at once, where a timer of 0 waits 4 ms
+    // after a few in a row.
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => slice();
+    const nextSlice = () => channel.port2.postMessage(null);
+    let shownAt = performance.now();
     function slice() {
       const until = performance.now() + LINK_SLICE_MS;
       let done = false;
       do {
         done = page.M._vg_link_advance(handle, LINK_STEPS_PER_CALL) === 1;
       } while (!done && performance.now() < until);
-      page.present(handle, context);
+      if (done || performance.now() - shownAt >= LINK_SHOW_MS) {
+        page.putParts(handle, context, page.M._vg_link_take_parts(handle) >> 2);
+        shownAt = performance.now();
+      }
       if (done) {
+        page.forget(handle);
         page.M._vg_surface_free(handle);
+        // How long the drawing took, for the benchmark.
+        canvas.dataset.drawMs = String(Math.round(performance.now() - started));
         canvas.dataset.done = "";
       } else {
-        setTimeout(slice, 0);
+        nextSlice();
       }
     }
     slice();

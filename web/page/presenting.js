@@ -1,42 +1,46 @@
-// Pictures on canvases: the part of a surface drawn since the last frame, and the mazes
-// the page animates, all on one loop of the browser's animation frames.
+// Pictures on canvases: exactly the parts of a surface that changed, put from the
+// surface's RGBA copy in the module's memory; and the mazes the page animates, all on one
+// loop of the browser's animation frames that rests while every maze waits.
 (function (page) {
   "use strict";
 
-  const FRAME_MS = 1000 / 60;
-  // requestAnimationFrame comes a little early or late; a frame this close counts as due.
-  const FRAME_SLACK_MS = 2;
-  // putImageData in strips of at most this many pixels, so no copy gets large.
-  const STRIP_PIXELS = 1 << 20;
-
-  function present(handle, context) {
+  // A surface's RGBA copy as an ImageData, made again when the module's memory has grown
+  // (which replaces the buffer under it).
+  const images = new Map();
+  function imageOf(handle) {
     const M = page.M;
-    const at = M._vg_surface_take_changed(handle) >> 2;
-    const [left, top, right, bottom] = M.HEAP32.subarray(at, at + 4);
-    if (right <= left || bottom <= top) return false;
-    const width = right - left;
-    const rows = Math.max(1, Math.floor(STRIP_PIXELS / width));
-    for (let y = top; y < bottom; y += rows) {
-      const height = Math.min(rows, bottom - y);
-      const pointer = M._vg_surface_rgba(handle, left, y, width, height);
-      const pixels = new Uint8ClampedArray(M.HEAPU8.buffer, pointer, width * height * 4);
-      context.putImageData(new ImageData(pixels, width, height), left, y);
+    let image = images.get(handle);
+    if (!image || image.buffer !== M.HEAPU8.buffer) {
+      const width = M._vg_surface_width(handle);
+      const height = M._vg_surface_height(handle);
+      const pixels = new Uint8ClampedArray(M.HEAPU8.buffer, M._vg_surface_pixels(handle), width * height * 4);
+      image = { buffer: M.HEAPU8.buffer, data: new ImageData(pixels, width, height) };
+      images.set(handle, image);
+    }
+    return image.data;
+  }
+
+  // Puts the parts listed at word `at` of the module's memory (their number, then left,
+  // top, right, bottom of each) on the canvas; false when there were none.
+  function putParts(handle, context, at) {
+    const words = page.M.HEAP32;
+    const count = words[at];
+    if (count === 0) return false;
+    const image = imageOf(handle);
+    for (let i = 0, w = at + 1; i < count; ++i, w += 4) {
+      context.putImageData(image, 0, 0, words[w], words[w + 1], words[w + 2] - words[w], words[w + 3] - words[w + 1]);
     }
     return true;
   }
 
-  // Frames at most 60 times a second, on the browser's animation frames. The ticks, 1000
-  // a second, are the maze run's own: each frame runs those due since the one before.
-  class FrameGate {
-    constructor() {
-      this.nextFrame = -Infinity;
-    }
-    due(now) {
-      if (now + FRAME_SLACK_MS < this.nextFrame) return false;
-      this.nextFrame = Math.max(this.nextFrame + FRAME_MS, now + FRAME_MS - FRAME_SLACK_MS);
-      return true;
-    }
+  function forget(handle) {
+    images.delete(handle);
   }
+
+  // How long each frame's work took (the module's frame and the putting), the last few
+  // hundred, for the benchmark.
+  const frameWork = [];
+  const FRAME_WORK_KEPT = 2000;
 
   // One maze animating on a canvas: the saver's run of images at its pace. `create`
   // (width, height, seed, depth) makes the module's run, 0 when it cannot.
@@ -48,36 +52,55 @@
       this.height = canvas.height;
       this.seed = seed;
       this.handle = create(this.width, this.height, seed, page.colourDepth());
-      this.gate = new FrameGate();
       this.frames = 0;
+      this.wakeAt = 0;  // the page's time before which a frame changes nothing
       // Nothing of this run is shown yet.
       delete canvas.dataset.frames;
       delete canvas.dataset.images;
       delete canvas.dataset.imageDone;
     }
     get ok() { return this.handle !== 0; }
+    // The frame due at `now`, if one is: the module paces the ticks and frames itself.
     frame(now) {
-      if (!this.gate.due(now)) return;
-      page.M._vg_run_frame(this.handle);
-      if (present(this.handle, this.context)) {
+      if (now < this.wakeAt) return;
+      const M = page.M;
+      const started = performance.now();
+      const at = M._vg_run_frame_if_due(this.handle) >> 2;
+      const ran = M.HEAP32[at] === 1;
+      const sleep = M.HEAP32[at + 1];
+      this.wakeAt = sleep < 0 ? Infinity : now + sleep;
+      if (!ran) return;
+      if (putParts(this.handle, this.context, at + 2)) {
         // What the canvas shows, for whoever looks from outside (the tests).
         const data = this.canvas.dataset;
         data.frames = String(++this.frames);
         data.images = String(this.images());
-        if (page.M._vg_run_image_done(this.handle)) data.imageDone = ""; else delete data.imageDone;
+        if (M._vg_run_image_done(this.handle)) data.imageDone = ""; else delete data.imageDone;
       }
+      frameWork.push(performance.now() - started);
+      if (frameWork.length > FRAME_WORK_KEPT) frameWork.splice(0, frameWork.length - FRAME_WORK_KEPT);
     }
     images() { return page.M._vg_run_images(this.handle); }
+    counts() {
+      const at = page.M._vg_surface_counts(this.handle) >> 3;
+      return { put: page.M.HEAPF64[at], changed: page.M.HEAPF64[at + 1] };
+    }
     free() {
-      if (this.handle) page.M._vg_surface_free(this.handle);
+      if (this.handle) {
+        forget(this.handle);
+        page.M._vg_surface_free(this.handle);
+      }
       this.handle = 0;
     }
   }
 
   // Every animation runs on one requestAnimationFrame loop, which stops while the page is
-  // hidden: nothing is drawn then, and the pacer drops the time on return.
+  // hidden (nothing is drawn then, and the pacer drops the time on return) and, while
+  // every maze pauses, waits on a timer until the first of them goes on.
   const animations = new Set();
   let loopRunning = false;
+  let timer = 0;
+  const RESTING_MS = 100;
   function kickLoop() {
     if (loopRunning || animations.size === 0 || document.hidden) return;
     loopRunning = true;
@@ -85,14 +108,29 @@
       loopRunning = false;
       if (document.hidden) return;
       for (const animation of animations) animation.frame(now);
+      const wake = Math.min(...[...animations].map((a) => a.wakeAt));
+      if (wake === Infinity) return;
+      if (wake - now > RESTING_MS) {
+        timer = setTimeout(() => { timer = 0; kickLoop(); }, wake - now - RESTING_MS / 2);
+        return;
+      }
       kickLoop();
     });
   }
-  document.addEventListener("visibilitychange", kickLoop);
+  // Something changed that a resting loop must see now.
+  function wake() {
+    for (const animation of animations) animation.wakeAt = 0;
+    if (timer) {
+      clearTimeout(timer);
+      timer = 0;
+    }
+    kickLoop();
+  }
+  document.addEventListener("visibilitychange", wake);
 
   function animate(animation) {
     animations.add(animation);
-    kickLoop();
+    wake();
   }
 
   function stopAnimating(animation) {
@@ -105,10 +143,15 @@
     if (held) {
       animations.delete(animation);
     } else {
-      animations.add(animation);
-      kickLoop();
+      animate(animation);
     }
   }
 
-  Object.assign(page, { present, Animation, animate, stopAnimating, hold });
+  // The figures of the benchmark (scripts/web-bench.sh).
+  page.bench = {
+    frameWork: () => frameWork.slice(),
+    counts: () => [...animations].map((a) => ({ canvas: a.canvas.id, ...a.counts() })),
+  };
+
+  Object.assign(page, { putParts, forget, Animation, animate, stopAnimating, hold, wake });
 })(page);

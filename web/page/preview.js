@@ -63,6 +63,7 @@
     requestAnimationFrame(() => {
       followPending = false;
       if (!preview || page.M._vg_preview_follow(preview.handle) === 1) restartPreview();
+      else page.wake();
     });
   }
 

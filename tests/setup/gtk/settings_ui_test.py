@@ -665,6 +665,54 @@ class TestButton(SettingsTest):
         self.assertEqual(os.listdir(self.tmp), [])
 
 
+    @unittest.skipUnless(HACK, "the hack is not built")
+    def test_a_saver_that_cannot_start_is_told_in_a_message_box(self):
+        os.remove(self.hack)
+        os.symlink(HACK, self.hack)
+        # The hack goes to a Wayland compositor that is not there; the program stays on X.
+        self.env.update(WAYLAND_DISPLAY="vg-no-such-compositor", GDK_BACKEND="x11")
+        p = self.start()
+        p.press("TestButton")
+        box, texts = self.message(p)
+        text = " ".join(texts)
+        self.assertIn("The screen saver could not start: ", text)
+        self.assertIn("vg-no-such-compositor", text)
+        p.click(pyatspi.utils.findDescendant(box, lambda a: a.getRoleName() == "push button"))
+        wait_for(lambda: not p.dialogs(), "the message box to close")
+        wait_for(lambda: p.sensitive(), "the window to take input again")
+        p.press("AnnullerButton")
+        self.assertEqual(p.wait_exit(), 0)
+
+
+class StartByIdleTime(SettingsTest):
+    def test_ok_stores_the_minutes_and_makes_or_removes_the_sessions_entry(self):
+        entry = os.path.join(self.config, "autostart", "vindelgang-idle.desktop")
+        file_text = ini({"StartEfterMin": 3})
+        p = self.start(file_text)
+        p.show_page(2)
+        wait_for(lambda: p.value("StartEfterMinSpinEdit") == 3, "the file's minutes")
+        self.assertFalse(p.checked("StartWithSessionCheckBox"))
+        p.type_into("StartEfterMinSpinEdit", "25")
+        p.press("StartWithSessionCheckBox")
+        wait_for(lambda: p.checked("StartWithSessionCheckBox"), "the switch on")
+        p.press("OKButton")
+        self.assertEqual(p.wait_exit(), 0)
+        self.assertEqual(read_bytes(self.file),
+                         self.reference({"Sprog": "English", "StartEfterMin": 25},
+                                        start_from=file_text.encode()))
+        text = read_bytes(entry).decode()
+        self.assertIn("\nExec=%s --idle\n" % self.hack, text)
+
+        p = self.start()
+        p.show_page(2)
+        self.assertTrue(p.checked("StartWithSessionCheckBox"))
+        p.press("StartWithSessionCheckBox")
+        wait_for(lambda: not p.checked("StartWithSessionCheckBox"), "the switch off")
+        p.press("OKButton")
+        self.assertEqual(p.wait_exit(), 0)
+        self.assertFalse(os.path.exists(entry))
+
+
 class XScreenSaverButton(SettingsTest):
     DAEMON_FILE = ("# XScreenSaver Preferences File\nmode:\t\trandom\n"
                    "programs:\t\t\t\t\t\t\t\t\t      \\\n"
