@@ -122,7 +122,7 @@ class RasterWindow : public FullScreenPlatform {
     int freed = 0;
     std::uint32_t slept = 0;
     TDateTime now = 45000.5;
-    testing::FakePaceClock paceClock;  // still: only the first idle pass runs a tick
+    test::FakePaceClock paceClock;  // still: only the first idle pass runs a tick
     PasswordServices* passwords = nullptr;
 };
 

@@ -143,7 +143,7 @@ class FakeWindow : public FullScreenPlatform {
     std::uint32_t slept = 0;
     std::vector<std::uint32_t> posted;
     std::vector<std::uint32_t> waits;
-    testing::FakePaceClock paceClock;
+    test::FakePaceClock paceClock;
     TDateTime now = 45000.5;
     NoPasswords passwords;
     std::vector<MonitorInfo> monitors;  // none found: the primary screen stands in

@@ -181,7 +181,7 @@ class DiffWindow : public FullScreenPlatform {
     }
 
     bool foreground = true;
-    testing::FakePaceClock paceClock;
+    test::FakePaceClock paceClock;
     std::vector<MonitorInfo> monitors_;
     Log& log_;
     SteppingClock clock;
