@@ -101,6 +101,9 @@ TDaemonFileResult AddToDaemonFile(const std::filesystem::path& file,
             withStandardList = true;
         }
 
+        // The size rule of our own reading: never a file the next Add would refuse.
+        if (change.Text.size() > MaxProfileFileBytes)
+            return {TDaemonFileOutcome::Unwritable, {}};
         if (beforeReplace)
             beforeReplace();
         // Still the text we read (or still no file), at the last moment before the rename.

@@ -93,10 +93,14 @@ bool ProgramsListHas(std::string_view listValue, std::string_view program) {
 TProgramsChange AddToProgramsList(std::string_view fileText, std::string_view entry,
                                   std::string_view program) {
     const std::vector<TLine> lines = SplitLines(fileText);
-    std::size_t header = 0;
-    while (header < lines.size() &&
-           TrimBlanks(lines[header].Body).substr(0, Resource.size()) != Resource) {
-        ++header;
+    // The daemon takes the last "programs:" resource of the file, so that one gets the
+    // entry. A resource begins on a line that no continuation reaches.
+    std::size_t header = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool continued = i > 0 && Continues(lines[i - 1].Body);
+        if (!continued && TrimBlanks(lines[i].Body).substr(0, Resource.size()) == Resource) {
+            header = i;
+        }
     }
     if (header == lines.size()) {
         return {TProgramsEdit::NoProgramsList, std::string(fileText)};

@@ -153,6 +153,23 @@ TEST_F(XScreenSaverFile, UnreadableUnwritableAndLinkedFiles) {
     EXPECT_EQ(Read(dir_ / "dotfiles" / "xscreensaver"), AddToProgramsList(UserFile).Text);
 }
 
+// The size our own reading takes: an addition that would go beyond it is refused before
+// anything is written, so the next Add can still read the file.
+TEST_F(XScreenSaverFile, AnAdditionBeyondTheSizeReadIsRefused) {
+    Write(DefaultsFile(), Defaults);
+    const std::string added = AddToProgramsList(UserFile).Text;
+    const std::size_t growth = added.size() - UserFile.size();
+    for (const bool fits : {true, false}) {
+        SCOPED_TRACE(fits ? "comes to the limit" : "one byte over");
+        const std::size_t padding = 1024 * 1024 - UserFile.size() - growth - 2 + (fits ? 0 : 1);
+        const std::string file = "!" + std::string(padding, 'x') + "\n" + UserFile;
+        Write(File(), file);
+        EXPECT_EQ(AddToDaemonFile(File(), DefaultsFile()).Outcome,
+                  fits ? TDaemonFileOutcome::Added : TDaemonFileOutcome::Unwritable);
+        EXPECT_EQ(Read(File()).size(), fits ? 1024u * 1024u : file.size());
+    }
+}
+
 // Another program (the daemon's settings program, say) writes the file between our
 // reading and our replacing it: its text is never lost.
 TEST_F(XScreenSaverFile, AChangeByAnotherProgramMeanwhileIsKept) {

@@ -139,5 +139,48 @@ TEST(AddToProgramsList, AnEntryOnAContinuedLineCounts) {
     EXPECT_EQ(AddToProgramsList(file).Edit, TProgramsEdit::AlreadyListed);
 }
 
+// Odd but valid files, as the daemon reads them (tests/x11/daemon-files has each of them
+// read by the daemon itself): the entry goes into the list the daemon uses, and the file
+// is otherwise kept byte for byte.
+TEST(AddToProgramsList, OddFilesAsTheDaemonReadsThem) {
+    const std::string ours = "\"Vindelgang\"  vindelgang --root";
+    struct Case {
+        const char* what;
+        std::string file, expected;
+        TProgramsEdit edit;
+    } cases[] = {
+        {"two lists: the daemon takes the last",
+         "programs: a \\n\\\n  b \\n\nmode: one\nprograms: c \\n\\\n  d \\n\n",
+         "programs: a \\n\\\n  b \\n\nmode: one\nprograms: c \\n\\\n  " + ours +
+             " \\n\\\n  d \\n\n",
+         TProgramsEdit::Added},
+        {"a programs line inside another resource's continued value is no list",
+         "text: one \\\nprograms: x\nprograms: c \\n\\\n  d \\n\n",
+         "text: one \\\nprograms: x\nprograms: c \\n\\\n  " + ours + " \\n\\\n  d \\n\n",
+         TProgramsEdit::Added},
+        {"a backslash at the very end of the file",
+         "programs: c \\n\\\n  d \\n\\",
+         "programs: c \\n\\\n  " + ours + " \\n\\\n  d \\n\\",
+         TProgramsEdit::Added},
+        {"an escaped backslash in an entry and a backslash at the end",
+         "programs: c \\n\\\n  \"Old\" d -text \"a\\\\b\" \\n\\",
+         "programs: c \\n\\\n  " + ours + " \\n\\\n  \"Old\" d -text \"a\\\\b\" \\n\\",
+         TProgramsEdit::Added},
+        // The daemon takes neither as its list (it runs its own standard list), so neither
+        // is ours to change.
+        {"a blank before the colon", "programs : c \\n\\\n  d \\n\n",
+         "programs : c \\n\\\n  d \\n\n", TProgramsEdit::NoProgramsList},
+        {"line ends of CR alone: one line for the daemon",
+         "fade: False\rprograms: c \\n\\\r  d \\n\r",
+         "fade: False\rprograms: c \\n\\\r  d \\n\r", TProgramsEdit::NoProgramsList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TProgramsChange change = AddToProgramsList(c.file);
+        EXPECT_EQ(change.Edit, c.edit);
+        EXPECT_EQ(change.Text, c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace vg
