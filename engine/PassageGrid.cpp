@@ -15,6 +15,7 @@ void TPassageGrid::Allocate(std::int32_t across, std::int32_t down, std::uint8_t
     }
     try {
         cells_.assign(static_cast<std::size_t>(entries), fill);
+        free_.assign(static_cast<std::size_t>(entries), 0);
         open_.Reset(entries);
     } catch (...) {
         Release();
@@ -31,7 +32,15 @@ void TPassageGrid::Allocate(std::int32_t across, std::int32_t down, std::uint8_t
         cells_[static_cast<std::size_t>(y * stride)] = Border;
         cells_[static_cast<std::size_t>(y * stride + stride - 1)] = Border;
     }
-    if (fill != 0) {
+    if (fill == 0) {
+        // Every neighbour inside the grid is uncarved.
+        for (std::int64_t y = 1; y <= down; ++y) {
+            for (std::int64_t x = 1; x <= across; ++x) {
+                free_[static_cast<std::size_t>(y * stride + x)] = static_cast<std::uint8_t>(
+                    (y > 1 ? 1 : 0) | (x > 1 ? 2 : 0) | (y < down ? 4 : 0) | (x < across ? 8 : 0));
+            }
+        }
+    } else {
         RebuildOpenSet();
     }
 }
@@ -41,27 +50,30 @@ void TPassageGrid::Release() {
     down_ = 0;
     stride_ = 0;
     cells_.clear();
+    free_.clear();
     open_.Reset(0);
 }
 
 void TPassageGrid::CarvedChanged(std::int32_t x, std::int32_t y, std::int64_t index) {
     if (CellOf(index) != 0) {
-        if (HasUncarvedNeighbour(index)) {
+        // Each neighbour loses the uncarved neighbour on this side; one that was open
+        // and has none left is open no more. (The border's masks are never read.)
+        LoseFree(index - stride_, dirDownBit);
+        LoseFree(index - 1, dirRightBit);
+        LoseFree(index + stride_, dirUpBit);
+        LoseFree(index + 1, dirLeftBit);
+        if (FreeOf(index) != 0) {
             open_.Insert(index);
         }
-        RecheckOpen(index - 1);
-        RecheckOpen(index + 1);
-        RecheckOpen(index - stride_);
-        RecheckOpen(index + stride_);
         return;
     }
-    // Uncarved again (only tests do this): not open itself, and every carved
-    // neighbour now has an uncarved one.
+    // Uncarved again (only tests do this): not open itself, and every neighbour in the
+    // grid has an uncarved one more, so every carved one is open.
     open_.Erase(index);
-    OpenIfCarved(x - 1, y);
-    OpenIfCarved(x + 1, y);
-    OpenIfCarved(x, y - 1);
-    OpenIfCarved(x, y + 1);
+    GainFree(x, y - 1, dirDownBit);
+    GainFree(x - 1, y, dirRightBit);
+    GainFree(x, y + 1, dirUpBit);
+    GainFree(x + 1, y, dirLeftBit);
 }
 
 bool TPassageGrid::IsOpen(std::int32_t x, std::int32_t y) const {
@@ -147,7 +159,7 @@ std::optional<TCell> TPassageGrid::FirstOpenInScan(TCell first, std::int32_t dx,
 }
 
 std::int64_t TPassageGrid::MemoryBytes() const {
-    return static_cast<std::int64_t>(cells_.size()) + open_.MemoryBytes();
+    return static_cast<std::int64_t>(cells_.size() + free_.size()) + open_.MemoryBytes();
 }
 
 }  // namespace vg

@@ -4,10 +4,10 @@
 //
 // Every write goes through Set (grid[x][y] = v and grid[x][y] |= v included),
 // which keeps the open set exact, so the hunt finds its cell in a few word
-// operations instead of a scan over the grid. The cells are surrounded by a
-// border one cell wide that reads as carved, so the neighbour tests of that
-// upkeep need no bounds tests, and only the neighbours already carved (the only
-// ones that can be open) are looked at again when a cell is carved.
+// operations instead of a scan over the grid. Each cell keeps the directions of
+// its uncarved neighbours as bits, so carving a cell clears one bit in each
+// neighbour and closes those left with none; the cells are surrounded by a
+// border one cell wide, so that upkeep needs no bounds tests.
 #pragma once
 
 #include <cstdint>
@@ -112,11 +112,7 @@ class TPassageGrid {
     // For (x, y) in the grid, the direction bits (up 1, left 2, down 4, right 8) of
     // its neighbours inside the grid that are not carved.
     std::uint8_t UncarvedNeighbours(std::int32_t x, std::int32_t y) const {
-        const std::int64_t index = Index(x, y);
-        return static_cast<std::uint8_t>((CellOf(index - stride_) == 0 ? 1 : 0) |
-                                         (CellOf(index - 1) == 0 ? 2 : 0) |
-                                         (CellOf(index + stride_) == 0 ? 4 : 0) |
-                                         (CellOf(index + 1) == 0 ? 8 : 0));
+        return FreeOf(Index(x, y));
     }
 
     // Whether (x, y) is carved and has an uncarved neighbour inside the grid.
@@ -128,7 +124,7 @@ class TPassageGrid {
     // cell is open.
     std::optional<TCell> FirstOpenInScan(TCell first, std::int32_t dx, std::int32_t dy) const;
 
-    // Bytes held for the cells and the open set.
+    // Bytes held for the cells, their neighbour bits and the open set.
     std::int64_t MemoryBytes() const;
 
   private:
@@ -144,27 +140,38 @@ class TPassageGrid {
     std::uint8_t CellOf(std::int64_t index) const {
         return cells_[static_cast<std::size_t>(index)];
     }
-    // Whether the cell at `index` (inside the grid) has an uncarved neighbour.
-    bool HasUncarvedNeighbour(std::int64_t index) const {
-        // Bitwise, not logical: four loads and no branches on a hot path.
-        const unsigned uncarved = static_cast<unsigned>(CellOf(index - 1) == 0) |
-                                  static_cast<unsigned>(CellOf(index + 1) == 0) |
-                                  static_cast<unsigned>(CellOf(index - stride_) == 0) |
-                                  static_cast<unsigned>(CellOf(index + stride_) == 0);
-        return uncarved != 0;
+    // The direction bits of a neighbour, as UncarvedNeighbours gives them.
+    static constexpr std::uint8_t dirUpBit = 1;
+    static constexpr std::uint8_t dirLeftBit = 2;
+    static constexpr std::uint8_t dirDownBit = 4;
+    static constexpr std::uint8_t dirRightBit = 8;
+    std::uint8_t FreeOf(std::int64_t index) const {
+        return free_[static_cast<std::size_t>(index)];
     }
-    // A neighbour of a cell just carved: if it is open, it may have lost its last
-    // uncarved neighbour. (An uncarved one, or the border, is never open; every
-    // neighbour's index lies within the bordered grid.)
-    void RecheckOpen(std::int64_t index) {
-        if (open_.Member(index) && !HasUncarvedNeighbour(index)) {
+    // Whether the cell at `index` (inside the grid) has an uncarved neighbour.
+    bool HasUncarvedNeighbour(std::int64_t index) const { return FreeOf(index) != 0; }
+    // The neighbour at `index` of a cell just carved no longer has it uncarved on the
+    // side `bit`; if that was its last uncarved neighbour, it is no longer open. (An
+    // uncarved cell, or the border, is never open; every neighbour's index lies within
+    // the bordered grid.)
+    void LoseFree(std::int64_t index, std::uint8_t bit) {
+        std::uint8_t& free = free_[static_cast<std::size_t>(index)];
+        free = static_cast<std::uint8_t>(free & ~bit);
+        if (free == 0 && open_.Member(index)) {
             open_.Erase(index);
         }
     }
-    // A neighbour of a cell just uncarved: if it is a carved cell of the grid, it is open now.
-    void OpenIfCarved(std::int32_t x, std::int32_t y) {
-        if (Contains(x, y) && At(x, y) != 0) {
-            open_.Insert(Index(x, y));
+    // The neighbour (x, y) of a cell just uncarved has it uncarved on the side `bit`:
+    // if it is a carved cell of the grid, it is open now.
+    void GainFree(std::int32_t x, std::int32_t y, std::uint8_t bit) {
+        if (!Contains(x, y)) {
+            return;
+        }
+        const std::int64_t index = Index(x, y);
+        free_[static_cast<std::size_t>(index)] =
+            static_cast<std::uint8_t>(FreeOf(index) | bit);
+        if (CellOf(index) != 0) {
+            open_.Insert(index);
         }
     }
     void Add(TCell cell, std::uint8_t bits) {
@@ -185,6 +192,9 @@ class TPassageGrid {
 
     // Row-major, (across + 2) x (down + 2), the outer ring the border.
     std::vector<std::uint8_t> cells_;
+    // Per cell of the grid, the direction bits of its neighbours that are not carved
+    // (same layout; the border's entries mean nothing).
+    std::vector<std::uint8_t> free_;
     TSearchBits open_;
     std::int64_t stride_ = 0;
     std::int32_t across_ = 0;
