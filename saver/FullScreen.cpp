@@ -83,6 +83,7 @@ void FullScreenController::StartMazes() {
             return platform_.CreateSurface(width, height);
         });
     runs_->BeginSequences();
+    pace_ = std::make_unique<FullScreenPace>(platform_.PaceClock());
     PaintWindow();
     running_ = true;
 }
@@ -115,17 +116,24 @@ void FullScreenController::Show(std::size_t maze, ShowMoment moment) {
 }
 
 void FullScreenController::AppIdle() {
-    // While any maze is being built the loop runs at full pace; only when every maze
-    // is finished (pausing) does a pass sleep.
+    // While any maze is being built a pass runs the ticks that are due or waits for them;
+    // only when every maze is finished (pausing) does a pass also sleep.
     if (runs_ == nullptr || runs_->AllImagesDone()) {
         platform_.Sleep(100);
     }
-    AnimationTick();
+    if (pace_ != nullptr) {
+        const IdlePass pass = pace_->Next();
+        if (pass.FrameDue) {
+            pace_->RunFrame([this] { AnimationTick(); });
+        } else {
+            platform_.WaitForMessage(pass.WaitMilliseconds);
+        }
+    }
     if (!platform_.IsForeground()) {
         platform_.SetForeground();
     }
     // Nothing handles this message; its arrival ends the loop's wait, so the next
-    // idle pass, and with it the next tick, follows at once.
+    // idle pass follows at once.
     platform_.PostToWindow(MsgTick);
 }
 
@@ -186,6 +194,7 @@ void FullScreenController::FormClose() {
     platform_.ShowCursor(true);
     running_ = false;
     runs_.reset();
+    pace_.reset();
     platform_.FreeSurfaces();
     platform_.SetBounds(1, 1, platform_.ScreenWidth() - 2, platform_.ScreenHeight() - 2);
 }

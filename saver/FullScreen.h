@@ -23,6 +23,7 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "saver/CloseDecision.h"
+#include "saver/FullScreenPace.h"
 
 namespace vg {
 
@@ -70,6 +71,10 @@ class FullScreenPlatform {
     virtual PasswordServices& Passwords() = 0;
     virtual TDateTime Now() = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // The clock that paces the ticks (it never goes back, unlike the local time of Now).
+    virtual MonotonicClock& PaceClock() = 0;
+    // Waits up to that long; returns early when input or another message arrives.
+    virtual void WaitForMessage(std::uint32_t milliseconds) = 0;
 };
 
 // Where the window's mazes come from.
@@ -158,6 +163,7 @@ class FullScreenController : private MazeRunHost {
     // window also processes its pending repaint.
     TDateTime Now() override { return platform_.Now(); }
     void BeforeWork(std::size_t maze) override;
+    bool MayStep() override { return pace_ == nullptr || pace_->MayStep(); }
     void Show(std::size_t maze, ShowMoment moment) override;
 
     FullScreenPlatform& platform_;
@@ -167,6 +173,7 @@ class FullScreenController : private MazeRunHost {
     FullScreenStart start_;
     ScreenLayout layout_;
     std::unique_ptr<MazeRunSet> runs_;
+    std::unique_ptr<FullScreenPace> pace_;
     bool running_ = false;  // from the start of the mazes until the window closes
 };
 

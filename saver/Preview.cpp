@@ -11,6 +11,14 @@ namespace {
 constexpr std::uint32_t VisibilityPollMilliseconds = 10;
 }  // namespace
 
+bool PreviewBitmapFits(int width, int height) {
+    if (width < 0 || height < 0) {
+        return false;
+    }
+    const std::int64_t rowBytes = (std::int64_t{width} * 3 + 3) / 4 * 4;
+    return rowBytes * height <= MaxPreviewBitmapBytes;
+}
+
 PreviewController::PreviewController(PreviewPlatform& platform, ImageEngine& engine,
                                      TSettings& settings, std::optional<FixedCells> cells)
     : platform_(platform), engine_(engine), settings_(settings), cells_(cells) {}
@@ -48,6 +56,9 @@ bool PreviewController::InitPreview() {
     int width = 0;
     int height = 0;
     platform_.WindowSize(width, height);
+    if (!PreviewBitmapFits(width, height)) {
+        return false;
+    }
     PreviewRect = TRect{0, 0, width, height};
 
     window_ = &platform_.OpenWindowCanvas();

@@ -27,6 +27,14 @@ struct FixedCells {
 // The Windows preview's own cells: the monitor in the display settings is small.
 constexpr FixedCells WindowsPreviewCells{3, 3, 1};
 
+// The largest work bitmap (and backdrop) the preview makes: 256 MiB of 24-bit pixels, far
+// more than any monitor (7680 x 4320 takes 95 MiB) but little enough that both fit a 32-bit
+// process. A preview window larger than that (the system hands over any size a window can
+// have, up to 32767 x 32767) is not drawn: the preview ends as it does without a window.
+constexpr std::int64_t MaxPreviewBitmapBytes = std::int64_t{256} << 20;
+// Whether a 24-bit bitmap of that size (rows padded to 4 bytes) stays within the limit.
+bool PreviewBitmapFits(int width, int height);
+
 // What the preview needs of its platform. The preview window belongs to another
 // program: it is only asked about and drawn into through its device context.
 class PreviewPlatform {
@@ -58,8 +66,8 @@ class PreviewController : private MazeRunHost {
 
     // The whole run; returns when the window is gone or a close was asked for.
     void RunPreview();
-    // False when the window vanished (or never existed) before it became visible;
-    // then nothing was drawn and the run ends at once.
+    // False when the window vanished (or never existed) before it became visible, or is
+    // too large for the preview's bitmaps; then nothing was drawn and the run ends at once.
     bool InitPreview();
     void PreviewTick();
     void FreePreview();

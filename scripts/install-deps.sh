@@ -35,7 +35,7 @@ all=(
     tigervnc-standalone-server openbox xfwm4 x11-utils
     # The hack natively on Wayland compositors, run headless, and their screenshot and
     # input tools.
-    sway grim wtype wayvnc weston
+    sway grim wtype wayvnc weston mutter
 )
 
 case "${1:-}" in

@@ -77,10 +77,10 @@ enum TControlId : std::uint8_t {
     VersionLabel,
     AuthorLabel,
     CopyrightLabel,
-    VaelgSprogLabel,
-    SprogComboBox,
     SkaermeLabel,
     SkaermeComboBox,
+    VaelgSprogLabel,
+    SprogComboBox,
 
     ControlCount,
     // The container of the form's own controls.

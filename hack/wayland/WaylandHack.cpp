@@ -494,6 +494,12 @@ class WaylandHack {
     }
 
     void Configured(Output& output, std::int32_t width, std::int32_t height) {
+        if (options_.Verbose && (!output.Configured || width != output.Width ||
+                                 height != output.Height)) {
+            std::cerr << "vindelgang: " << (output.Layer != nullptr ? "an overlay surface" : "a window")
+                      << " of " << width << "x" << height << " on the output at " << output.X
+                      << "," << output.Y << "\n";
+        }
         const bool changed = !output.Configured || width != output.Width ||
                              height != output.Height || output.Scale != output.BufferScale;
         output.Configured = true;

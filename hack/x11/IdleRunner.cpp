@@ -11,12 +11,14 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "hack/HackSettings.h"
 #include "hack/IdleSaver.h"
+#include "hack/gnome/MutterIdle.h"
 #include "hack/wayland/WaylandIdle.h"
 #include "hack/x11/X11Idle.h"
 
@@ -30,7 +32,17 @@ constexpr std::chrono::seconds OffRereadInterval{60};
 std::unique_ptr<IdleMonitor> MakeIdleMonitor(const HackOptions& options) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!options.X11 && (options.Wayland || (wayland != nullptr && *wayland != '\0'))) {
-        return MakeWaylandIdleMonitor();
+        // GNOME's compositor tells Wayland clients no idle time; its session bus does.
+        try {
+            return MakeWaylandIdleMonitor();
+        } catch (const std::runtime_error& waylandError) {
+            try {
+                return MakeMutterIdleMonitor();
+            } catch (const std::runtime_error& gnomeError) {
+                throw std::runtime_error(std::string(waylandError.what()) + ", and " +
+                                         gnomeError.what());
+            }
+        }
     }
     return MakeX11IdleMonitor(options.Display);
 }

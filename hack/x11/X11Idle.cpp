@@ -14,7 +14,7 @@ namespace vg {
 
 namespace {
 
-// The longest look away: an inhibitor may lift, or the idle time start again, meanwhile.
+// The longest look away, so that the idle time is followed closely.
 constexpr std::int64_t LongestWaitMilliseconds = 1000;
 
 class X11IdleMonitor final : public IdleMonitor {
@@ -37,17 +37,14 @@ class X11IdleMonitor final : public IdleMonitor {
                 0) {
                 throw std::runtime_error("the X server no longer tells idle time");
             }
-            // A program that holds the screen (a video player) suspends the screen saver,
-            // which the extension reports as disabled.
-            const bool inhibited = info_->state == ScreenSaverDisabled;
+            // Programs that keep the screen awake (video players, xdg-screensaver reset)
+            // reset the server's idle time, as input does: they hold the saver off too.
             const auto idle = static_cast<std::int64_t>(info_->idle);
-            if (!inhibited && idle >= milliseconds) {
+            if (idle >= milliseconds) {
                 return;
             }
             const std::int64_t wait =
-                inhibited ? LongestWaitMilliseconds
-                          : std::clamp<std::int64_t>(milliseconds - idle, 10,
-                                                     LongestWaitMilliseconds);
+                std::clamp<std::int64_t>(milliseconds - idle, 10, LongestWaitMilliseconds);
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         }
     }

@@ -65,10 +65,20 @@ bool TApplication::ProcessMessage(MSG& message) {
             FormOfWindow(message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr);
         if (form == nullptr || !form->PreTranslateMessage(message)) {
             TranslateMessage(&message);
+            // Restored afterwards: a modal loop inside the dispatch takes messages too.
+            const MSG* outer = dispatching_;
+            dispatching_ = &message;
             DispatchMessageW(&message);
+            dispatching_ = outer;
         }
     }
     return true;
+}
+
+bool TApplication::Dispatching(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const {
+    return dispatching_ != nullptr && dispatching_->hwnd == window &&
+           dispatching_->message == message && dispatching_->wParam == wParam &&
+           dispatching_->lParam == lParam;
 }
 
 void TApplication::Idle() {

@@ -58,6 +58,10 @@ class TApplication {
     // `handled` set to true swallows it.
     std::function<void(MSG& message, bool& handled)> OnMessage;
 
+    // True while this very message, taken from the queue (and so seen by OnMessage), is
+    // being dispatched; a window procedure tells by it a posted message from a sent one.
+    bool Dispatching(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
+
     TForm* MainForm = nullptr;
 
   private:
@@ -65,6 +69,7 @@ class TApplication {
     void Idle();
 
     HWND handle_ = nullptr;
+    const MSG* dispatching_ = nullptr;
     std::string title_ = "Vindelgang";
     bool terminated_ = false;
 };

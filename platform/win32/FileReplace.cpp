@@ -204,8 +204,23 @@ TFileLoad ReadFileContents(const std::filesystem::path& path, std::uintmax_t max
     return TFileLoad::Loaded;
 }
 
+namespace {
+
+// A file marked read-only (attrib +r, "Read-only" in its properties) is its owner's "do not
+// change": renaming over it would replace it all the same, and the new file would not carry
+// the mark, so it is refused here, as the other systems refuse a file nobody may write.
+bool MarkedReadOnly(const std::filesystem::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
 TReplace ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes,
                              const std::function<bool()>& stillCurrent) {
+    if (MarkedReadOnly(path))
+        return TReplace::Failed;
     RemoveLeftoverTemporaries(path);
     // A name no other writer makes: this computer's name and a random part. DELETE
     // access lets the handle rename the file and delete it again; others may only read

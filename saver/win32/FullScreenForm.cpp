@@ -49,6 +49,16 @@ LRESULT TFullScreenForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             // A key like any other: Alt+F4 must not close the window past the password check.
             controller_.FormKeyDown();
             return 0;
+        case WM_SYSCOMMAND:
+            // The system sends its commands straight to the window as well as posting them.
+            // A sent one has not passed the message loop's filter, so the same rules apply
+            // here; a posted one that the filter let through is not looked at twice (a
+            // second close request would ask for the password twice).
+            if (messageHook_ && !Application.Dispatching(Handle(), message, wParam, lParam) &&
+                controller_.AppMessage(message, wParam, lParam)) {
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             // A close request from outside (another program, the task manager) is a request
             // like a key press: only a granted one ends the run.
@@ -91,6 +101,7 @@ void TFullScreenForm::SetIdleHook(bool installed) {
 }
 
 void TFullScreenForm::SetMessageHook(bool installed) {
+    messageHook_ = installed;
     if (installed) {
         Application.OnMessage = [this](MSG& message, bool& handled) {
             if (controller_.AppMessage(message.message, message.wParam, message.lParam)) {
@@ -124,6 +135,12 @@ std::vector<MonitorInfo> TFullScreenForm::Monitors() {
 
 void TFullScreenForm::ReadSettings() {
     vg::ReadSettings();
+}
+
+void TFullScreenForm::WaitForMessage(std::uint32_t milliseconds) {
+    // MWMO_INPUTAVAILABLE: input already in the queue but looked at (PeekMessage without
+    // removing) ends the wait too, so no key or mouse movement waits out a frame.
+    MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 TDateTime TFullScreenForm::Now() {

@@ -64,6 +64,8 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     PasswordServices& Passwords() override { return *this; }
     TDateTime Now() override;
     void Sleep(std::uint32_t milliseconds) override { ::Sleep(milliseconds); }
+    MonotonicClock& PaceClock() override { return paceClock_; }
+    void WaitForMessage(std::uint32_t milliseconds) override;
 
     // PasswordServices
     bool OpenDesktopKey() override;
@@ -78,6 +80,8 @@ class TFullScreenForm : public TForm, private FullScreenPlatform, private Passwo
     std::unique_ptr<MazeSource> mazeSource_;
     FullScreenController controller_;
     std::vector<std::unique_ptr<TBitmap>> surfaces_;
+    SteadyClock paceClock_;
+    bool messageHook_ = false;  // the application-wide filter is installed: the window runs
     HKEY desktopKey_ = nullptr;
     HMODULE passwordLibrary_ = nullptr;
 };

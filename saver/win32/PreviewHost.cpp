@@ -1,6 +1,7 @@
 #include "saver/win32/PreviewHost.h"
 
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "config/Globals.h"
@@ -114,7 +115,12 @@ void RunPreview() {
             form.reset();  // the preview runs on; only the close request is not heard
         }
     }
-    controller.RunPreview();
+    try {
+        controller.RunPreview();
+    } catch (const std::bad_alloc&) {
+        // No memory for the bitmaps of a window this size: the preview ends, with nothing to
+        // report to a user who only opened the display settings.
+    }
 }
 
 }  // namespace vg::win32

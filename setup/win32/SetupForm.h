@@ -83,6 +83,11 @@ class TSetupForm final : public TForm, private SetupView, private SetupServices 
     std::vector<HWND> TabStops() const;
     void FocusNext(int step);
     void FocusControl(HWND control);
+    // The button Enter presses with the focus on that window: itself when it is a push
+    // button, else OK.
+    TControlId EnterButton(HWND focus) const;
+    void PressButton(TControlId button);
+    void ShowDefaultButton(HWND focus);
     int Scale(int value) const;
     void CreateFonts();
     void ApplyDpi(int dpi, const RECT* suggested);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mazerun/ImageEngine.h"
+#include "mazerun/TickPacer.h"
 #include "platform/Canvas.h"
 
 namespace vg::testing {
@@ -68,6 +69,18 @@ class RecordingCanvas : public Canvas {
     }
     std::vector<std::string>* log_;
     std::string name_;
+};
+
+// A monotonic clock that moves only when told: by `perRead` microseconds at every reading
+// (time that a frame's work takes), and by whatever a test or a wait adds.
+class FakePaceClock final : public MonotonicClock {
+  public:
+    std::int64_t Microseconds() override {
+        microseconds += perRead;
+        return microseconds;
+    }
+    std::int64_t microseconds = 1'000'000;
+    std::int64_t perRead = 0;
 };
 
 // An engine whose image is finished after a set number of steps.

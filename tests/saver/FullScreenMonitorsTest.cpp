@@ -16,6 +16,7 @@
 #include "platform/RasterCanvas.h"
 #include "platform/SystemMessages.h"
 #include "saver/FullScreen.h"
+#include "tests/saver/Fakes.h"
 
 namespace vg {
 namespace {
@@ -108,6 +109,8 @@ class RasterWindow : public FullScreenPlatform {
     PasswordServices& Passwords() override { return *passwords; }
     TDateTime Now() override { return now; }
     void Sleep(std::uint32_t milliseconds) override { slept += milliseconds; }
+    MonotonicClock& PaceClock() override { return paceClock; }
+    void WaitForMessage(std::uint32_t) override {}
 
     // A pixel of the window at screen coordinates.
     TColor ScreenPixel(int x, int y) { return window->GetPixel(x - bounds.Left, y - bounds.Top); }
@@ -119,6 +122,7 @@ class RasterWindow : public FullScreenPlatform {
     int freed = 0;
     std::uint32_t slept = 0;
     TDateTime now = 45000.5;
+    testing::FakePaceClock paceClock;  // still: only the first idle pass runs a tick
     PasswordServices* passwords = nullptr;
 };
 
@@ -252,14 +256,18 @@ TEST_F(FullScreenMonitorsTest, EachMazePausesOnItsOwnAndTheLoopSleepsOnlyWhenAll
     source.stepsOfMaze = [](std::size_t i) { return i == 0 ? 1 : 4; };
     Start({kPrimary, kLeft}, 0);
     const TDateTime start = platform.now;
-    // One idle pass a second: both begin at 0 s, maze 0 finishes at 1 s, maze 1 at 4 s.
-    std::vector<std::uint32_t> sleptAfter;
-    for (int t = 0; t <= 5; ++t) {
+    // The first idle pass runs the first tick: both begin at 0 s. Then one tick a second,
+    // each followed by an idle pass that finds no tick due: maze 0 finishes at 1 s, maze 1
+    // at 4 s.
+    form.AppIdle();
+    std::vector<std::uint32_t> sleptAfter{platform.slept};
+    for (int t = 1; t <= 5; ++t) {
         platform.now = start + t * second;
+        form.AnimationTick();
         form.AppIdle();
         sleptAfter.push_back(platform.slept);
     }
-    EXPECT_EQ(sleptAfter, (std::vector<std::uint32_t>{100, 100, 100, 100, 100, 200}))
+    EXPECT_EQ(sleptAfter, (std::vector<std::uint32_t>{100, 100, 100, 100, 200, 300}))
         << "a pass sleeps only while every maze is finished";
 
     platform.now = start + 11.5 * second;

@@ -127,6 +127,12 @@ class FakeWindow : public FullScreenPlatform {
     PasswordServices& Passwords() override { return passwords; }
     TDateTime Now() override { return now; }
     void Sleep(std::uint32_t ms) override { slept += ms; }
+    MonotonicClock& PaceClock() override { return paceClock; }
+    // The wait takes all its time: no message arrives in these tests.
+    void WaitForMessage(std::uint32_t ms) override {
+        waits.push_back(ms);
+        paceClock.microseconds += std::int64_t{ms} * 1000;
+    }
 
     int clientWidth = 0;
     int clientHeight = 0;
@@ -136,6 +142,8 @@ class FakeWindow : public FullScreenPlatform {
     int closes = 0;
     std::uint32_t slept = 0;
     std::vector<std::uint32_t> posted;
+    std::vector<std::uint32_t> waits;
+    testing::FakePaceClock paceClock;
     TDateTime now = 45000.5;
     NoPasswords passwords;
     std::vector<MonitorInfo> monitors;  // none found: the primary screen stands in
@@ -239,6 +247,64 @@ TEST_F(FullScreenTest, FirstTickStartsAnImageWithoutPauseOrStep) {
     EXPECT_EQ(engine.steps, 0);
     EXPECT_EQ(form.Maze(0).LastTickTime(), platform.now);
     EXPECT_THAT(platform.posted, ElementsAre(MsgTick));
+}
+
+// The loop runs as fast as the machine lets it (here 20 passes a millisecond); the ticks
+// come 1000 a second of the pace clock all the same, and a pass with no tick due waits for
+// the next frame instead of spinning.
+TEST_F(FullScreenTest, TicksComeAThousandASecondWhateverThePaceOfTheLoop) {
+    struct Case {
+        std::int32_t hastighed;
+        int stepsPerSecond;
+    };
+    const Case cases[] = {{0, 1000}, {3, 75000}, {6, 150000}, {-1, 20}, {-6, 3}};
+    for (const Case& c : cases) {
+        FakeEngine e;
+        FakeMazeSource m(nullptr, {&e});
+        FullScreenUnitState u;
+        TSettings s;
+        s.Hastighed = c.hastighed;
+        FakeWindow w(log);
+        FullScreenController f(w, m, s, u);
+        f.FormCreate();
+        f.FormActivate();
+        f.AppIdle();  // the first frame runs one tick: it begins the image
+        ASSERT_EQ(e.images, 1);
+        const std::int64_t start = w.paceClock.microseconds;
+        int passes = 0;
+        while (w.paceClock.microseconds - start < 1'000'000 && passes < 100'000) {
+            w.paceClock.microseconds += 50;  // the loop's own time
+            f.AppIdle();
+            ++passes;
+        }
+        EXPECT_NEAR(e.steps, c.stepsPerSecond, c.stepsPerSecond / 50 + 1)
+            << "Hastighed " << c.hastighed << ", " << passes << " idle passes";
+        EXPECT_GT(w.waits.size(), 50u) << "Hastighed " << c.hastighed;
+        for (const std::uint32_t wait : w.waits) {
+            EXPECT_GE(wait, 1u);
+            EXPECT_LE(wait, 17u) << "never longer than until the next frame";
+        }
+        EXPECT_EQ(w.slept, 100u) << "no sleep while an image is being built";
+    }
+}
+
+// A frame's ticks take at most half of its time: a speed the machine cannot keep up with
+// slows the maze, and the loop still gets to its messages.
+TEST_F(FullScreenTest, AFrameStopsTakingStepsWhenItsTimeIsSpent) {
+    settings.Hastighed = 6;
+    form.FormCreate();
+    form.FormActivate();
+    form.AppIdle();  // begins the image
+    platform.paceClock.microseconds += 20'000;  // the next frame is due
+    platform.paceClock.perRead = 1000;  // every step takes a millisecond
+    form.AppIdle();
+    EXPECT_GT(engine.steps, 0);
+    EXPECT_LE(engine.steps, 9) << "about half of a 16.7 ms frame";
+    platform.paceClock.perRead = 0;
+    platform.paceClock.microseconds += 20'000;
+    const int before = engine.steps;
+    form.AppIdle();
+    EXPECT_GE(engine.steps - before, 150) << "with time to spare, every step of the tick";
 }
 
 TEST_F(FullScreenTest, StepsPerTickAndUpdatesFollowTheSpeed) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,12 +103,21 @@ class FakePreviewHost : public PreviewPlatform {
     }
     bool WindowVisible() override { return visible; }
     void WindowSize(int& w, int& h) override {
-        w = 152;
-        h = 112;
+        w = width;
+        h = height;
     }
-    Canvas& OpenWindowCanvas() override { return window; }
-    Canvas& CreateBackdrop(int, int) override { return backdrop; }
-    Canvas& CreateWork(int, int) override { return work; }
+    Canvas& OpenWindowCanvas() override {
+        Log("open window");
+        return window;
+    }
+    Canvas& CreateBackdrop(int, int) override {
+        Log("create backdrop");
+        return backdrop;
+    }
+    Canvas& CreateWork(int, int) override {
+        Log("create work");
+        return work;
+    }
     void FreeAll() override { Log("free"); }
     void ProcessMessages() override { ++pumped; }
     void Sleep(std::uint32_t ms) override {
@@ -116,6 +126,8 @@ class FakePreviewHost : public PreviewPlatform {
     }
     TDateTime Now() override { return now; }
 
+    int width = 152;
+    int height = 112;
     int existsFor = -1;  // how many times the window is said to exist; -1 for ever
     int existsAsked = 0;
     bool visible = true;
@@ -157,6 +169,38 @@ TEST_F(PreviewTest, WindowDestroyedBeforeItIsShownEndsTheWaitWithoutSpinning) {
     EXPECT_THAT(log, ElementsAre("prepare", "read settings", "free"));
     EXPECT_EQ(host.pumped, 20);
     EXPECT_GE(host.slept, 20u) << "the wait sleeps between looks";
+}
+
+// The system hands over whatever size the window has, up to 32767 x 32767; a window whose
+// bitmaps would not fit is not drawn, and the preview ends as it does without a window.
+TEST_F(PreviewTest, AWindowTooLargeForItsBitmapsEndsItWithoutDrawing) {
+    struct Case {
+        int width, height;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {152, 112, true},     {7680, 4320, true},     {9000, 9000, true},
+        {26800, 26800, false}, {32767, 32767, false}, {32767, 1, true},
+        {1, 32767, true},     {0, 0, true},           {-5, 10, false},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        FakePreviewHost h(log);
+        h.width = c.width;
+        h.height = c.height;
+        h.existsFor = 3;
+        FakeEngine e;
+        TSettings s;
+        PreviewController p(h, e, s);
+        p.RunPreview();
+        const bool drew = std::find(log.begin(), log.end(), "create work") != log.end();
+        EXPECT_EQ(drew, c.drawn) << c.width << " x " << c.height;
+        EXPECT_EQ(log.back(), "free") << c.width << " x " << c.height;
+        if (!c.drawn) {
+            EXPECT_THAT(log, ElementsAre("prepare", "read settings", "free"))
+                << c.width << " x " << c.height;
+        }
+    }
 }
 
 TEST_F(PreviewTest, UsesItsOwnCellSizesInMemory) {

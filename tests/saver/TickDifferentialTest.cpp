@@ -21,6 +21,7 @@
 #include "platform/SystemMessages.h"
 #include "saver/FullScreen.h"
 #include "saver/Preview.h"
+#include "tests/saver/Fakes.h"
 
 namespace vg {
 namespace {
@@ -181,8 +182,14 @@ class DiffWindow : public FullScreenPlatform {
         return clock.Read();
     }
     void Sleep(std::uint32_t ms) override { log_.push_back("sleep " + std::to_string(ms)); }
+    MonotonicClock& PaceClock() override { return paceClock; }
+    void WaitForMessage(std::uint32_t ms) override {
+        log_.push_back("wait " + std::to_string(ms));
+        paceClock.microseconds += std::int64_t{ms} * 1000;
+    }
 
     bool foreground = true;
+    testing::FakePaceClock paceClock;
     std::vector<MonitorInfo> monitors_;
     Log& log_;
     SteppingClock clock;
@@ -229,11 +236,17 @@ class FrozenFullScreen {
         }
     }
 
+    // Since then paced: the ticks that are due, or a wait for them.
     void AppIdle() {
         if (AllImagesDone()) {
             platform_.Sleep(100);
         }
-        AnimationTick();
+        const IdlePass pass = pace_.Next();
+        if (pass.FrameDue) {
+            pace_.RunFrame([this] { AnimationTick(); });
+        } else {
+            platform_.WaitForMessage(pass.WaitMilliseconds);
+        }
         if (!platform_.IsForeground()) {
             platform_.SetForeground();
         }
@@ -321,6 +334,7 @@ class FrozenFullScreen {
     TSettings& settings_;
     ScreenLayout layout_;
     std::vector<Maze> mazes_;
+    FullScreenPace pace_{platform_.PaceClock()};
 };
 
 class DiffSource : public MazeSource {
@@ -437,6 +451,9 @@ TEST(TickDifferential, FullScreenTicksMakeTheCallsTheFrozenTickMade) {
             frozenWindow.foreground = nowWindow.foreground = !b.loseForeground;
             frozenWindow.clock.Jump(b.jumpSeconds);
             nowWindow.clock.Jump(b.jumpSeconds);
+            for (auto* side : {&frozenWindow, &nowWindow}) {
+                side->paceClock.microseconds += static_cast<std::int64_t>(b.jumpSeconds * 1e6);
+            }
             if (b.idle) {
                 frozen.AppIdle();
                 controller.AppIdle();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -75,6 +77,33 @@ TEST(ControlTable, TabOrderNumbersEachContainersControlsFromZero) {
     }
     for (const auto& [container, set] : orders) {
         EXPECT_EQ(*set.rbegin(), counts[container] - 1) << "container " << container;
+    }
+}
+
+// Tab goes through a container's controls in the order in which they stand, row by row from
+// the top (controls within 8 pixels of each other's top share a row) and left to right within a
+// row, so that the keyboard never jumps back up.
+TEST(ControlTable, TabOrderFollowsWhatStandsOnScreen) {
+    constexpr int SameRow = 8;
+    std::map<int, std::vector<const TControlSpec*>> byContainer;
+    for (const TControlSpec& c : ControlTable) {
+        if (c.Kind != TControlKind::TabSheet) {
+            byContainer[c.Container].push_back(&c);
+        }
+    }
+    for (auto& [container, children] : byContainer) {
+        std::sort(children.begin(), children.end(),
+                  [](const TControlSpec* a, const TControlSpec* b) {
+                      return a->TabOrder < b->TabOrder;
+                  });
+        for (std::size_t i = 1; i < children.size(); ++i) {
+            const TControlSpec& before = *children[i - 1];
+            const TControlSpec& after = *children[i];
+            const bool sameRow = std::abs(after.Top - before.Top) <= SameRow;
+            EXPECT_TRUE(sameRow ? after.Left > before.Left : after.Top > before.Top)
+                << after.Name << " (" << after.Left << ", " << after.Top << ") comes after "
+                << before.Name << " (" << before.Left << ", " << before.Top << ")";
+        }
     }
 }
 

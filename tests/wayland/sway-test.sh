@@ -69,7 +69,8 @@ wait_for "sway did not start" test -S "$runtime/wayland-1"
 wait_for "sway's control socket did not come" test -S "$runtime/sway.sock"
 as_user swaymsg create_output >/dev/null
 outputs() { as_user swaymsg -t get_outputs -r | grep -c '"name": "HEADLESS-'; }
-wait_for "the second output did not come" test "$(outputs)" = 2
+has_outputs() { [ "$(outputs)" = "$1" ]; }
+wait_for "the second output did not come" has_outputs 2
 
 # What each output must show: the first output's maze with the seed given, the second's
 # with the one that follows it, the third's (added later) with the one after.
@@ -167,7 +168,7 @@ end_status
 echo "-- an output added while it runs" >&2
 start_hack
 as_user swaymsg create_output >/dev/null
-wait_for "the third output did not come" test "$(outputs)" = 3
+wait_for "the third output did not come" has_outputs 3
 for _ in $(seq 600); do
     shows HEADLESS-3 "$work/three.ppm" && shows HEADLESS-1 "$work/one.ppm" && break
     sleep 0.1

@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "tests/windows/SaverHarness.h"
 #include "tests/windows/SysCommandObserver.h"
@@ -339,7 +341,7 @@ TEST_F(FullScreenTest, AltF4AsksForThePassword) {
     EXPECT_EQ(PasswordWindow(), window);
 }
 
-// Power and monitor messages posted to the window, as the system sends them. A system command
+// Power and monitor messages posted or sent to the window, as the system delivers them. A system command
 // that the saver does not swallow goes on to the system's default handling, where the
 // system-command hook sees it; one that it swallows never gets there.
 struct MessageCase {
@@ -356,17 +358,32 @@ void PrintTo(const MessageCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SystemMessageTest : public FullScreenTest, public testing::WithParamInterface<MessageCase> {};
+enum class Delivery { Posted, Sent };
+
+void PrintTo(Delivery d, std::ostream* out) {
+    *out << (d == Delivery::Posted ? "posted" : "sent");
+}
+
+class SystemMessageTest
+    : public FullScreenTest,
+      public testing::WithParamInterface<std::tuple<MessageCase, Delivery>> {};
 
 TEST_P(SystemMessageTest, ClosesOrNot) {
-    const MessageCase& c = GetParam();
+    const MessageCase& c = std::get<0>(GetParam());
+    const Delivery delivery = std::get<1>(GetParam());
     const SysCommandObserver observer;
     ASSERT_TRUE(observer.Installed()) << "the system-command hook could not be installed";
     HWND window = Start(FastSettings(0, c.settingsLines));
     ASSERT_NE(window, nullptr);
     WaitUntilRunning(window);
     observer.Reset();
-    ASSERT_TRUE(PostMessageW(window, c.message, c.wParam, c.lParam));
+    if (delivery == Delivery::Posted) {
+        ASSERT_TRUE(PostMessageW(window, c.message, c.wParam, c.lParam));
+    } else {
+        DWORD_PTR result = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(window, c.message, c.wParam, c.lParam, SMTO_NORMAL,
+                                        ExitLimit, &result));
+    }
     if (c.closes) {
         EXPECT_TRUE(saver_->WaitForExit(ExitLimit));
     } else {
@@ -417,8 +434,14 @@ const MessageCase MessageCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(FullScreen, SystemMessageTest, testing::ValuesIn(MessageCases),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(FullScreen, SystemMessageTest,
+                         testing::Combine(testing::ValuesIn(MessageCases),
+                                          testing::Values(Delivery::Posted, Delivery::Sent)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    (std::get<1>(test.param) == Delivery::Posted ? "Posted"
+                                                                                 : "Sent");
+                         });
 
 // The observation the tests above rely on: a system command sent to an ordinary window, whose
 // window procedure leaves it to the system, is seen by the hook, in this process and in another.
@@ -540,6 +563,67 @@ TEST_F(FullScreenTest, BackgroundColourComesFromTheSettingsFile) {
     const std::ptrdiff_t navy =
         std::count(shot.Pixels().begin(), shot.Pixels().end(), Rgb(0, 0, 128));
     EXPECT_GT(navy, static_cast<std::ptrdiff_t>(shot.Pixels().size()) * 9 / 10);
+}
+
+// A maze of 1 x 1 cells with 1-pixel walls: the interior of cell (x, y) is the pixel
+// (2x - 1, 2y - 1). The cells carved so far are those whose interior is no longer the gray
+// background (the palette's colours are never gray).
+long CarvedCells(const ScreenShot& shot) {
+    long carved = 0;
+    for (int y = 1; y + 1 < shot.Height(); y += 2) {
+        for (int x = 1; x + 1 < shot.Width(); x += 2) {
+            carved += shot.At(x, y) != Rgb(128, 128, 128) ? 1 : 0;
+        }
+    }
+    return carved;
+}
+
+class CarvingRateTest : public FullScreenTest {
+  protected:
+    // Cells carved per second of the clock, counted on the screen over `span` milliseconds
+    // once carving has begun (the maze is far too large to finish within it).
+    double CellsPerSecond(int hastighed, DWORD span) {
+        HWND window = Start("[Vindelgang]\r\nFeltSizeVandret=1\r\nFeltSizeLodret=1\r\n"
+                            "VaegTykkelse=1\r\nBaggrundsfarve=clGray\r\nHastighed=" +
+                            std::to_string(hastighed) + "\r\n");
+        if (window == nullptr) {
+            return 0;
+        }
+        WaitUntilRunning(window);
+        EXPECT_TRUE(WaitUntil(10000, [] {
+            return CarvedCells(ScreenShot::TakeWholeScreen()) > 0;
+        })) << "Hastighed " << hastighed << ": no cell carved";
+        LARGE_INTEGER frequency{}, t0{}, t1{};
+        QueryPerformanceFrequency(&frequency);
+        const long before = CarvedCells(ScreenShot::TakeWholeScreen());
+        QueryPerformanceCounter(&t0);
+        PumpFor(span);
+        const ScreenShot shot = ScreenShot::TakeWholeScreen();
+        QueryPerformanceCounter(&t1);
+        const long after = CarvedCells(shot);
+        const long cells = static_cast<long>((shot.Width() - 1) / 2) * ((shot.Height() - 1) / 2);
+        EXPECT_LT(after, cells) << "Hastighed " << hastighed << ": finished within the span";
+        const double seconds =
+            static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(frequency.QuadPart);
+        saver_.reset();
+        return static_cast<double>(after - before) / seconds;
+    }
+};
+
+// The speed is the user's choice, not the machine's: 1000 ticks a second, so one step (one
+// cell) a tick at Hastighed 0, and up to 75 a tick at Hastighed 3. A busy machine can only
+// make both slower, never the slow one faster.
+TEST_F(CarvingRateTest, HastighedSetsTheStepsPerSecond) {
+    const double slow = CellsPerSecond(0, 2000);
+    const double fast = CellsPerSecond(3, 500);
+    std::printf("carving: Hastighed 0 %.0f cells/s, Hastighed 3 %.0f cells/s\n", slow, fast);
+    EXPECT_GT(slow, 0);
+    EXPECT_LT(slow, 1500) << "at Hastighed 0 more than one step a tick";
+    // The table's 75 steps a tick against 1. A frame's ticks take at most half of its time,
+    // so where the machine cannot keep up (Wine's window copies after every fourth step) the
+    // fast speed loses most: about half of the table's figure under Wine.
+    EXPECT_GT(fast, 75 / 8.0 * slow);
+    EXPECT_LT(fast, 75 * 1.25 * slow);
 }
 
 }  // namespace

@@ -140,6 +140,34 @@ TEST_F(PreviewTest, BadColourEndsItWithTheErrorAndDrawsNothing) {
     EXPECT_TRUE(preview.WaitForExit(5000)) << "the preview goes on after the error";
 }
 
+// The system hands the preview whatever window it is given, up to the largest size a window
+// can have: the preview draws into it or ends, and never crashes (a crash leaves an exit code
+// of its own, such as an access violation's).
+class HugePreviewTest : public PreviewTest, public testing::WithParamInterface<SIZE> {};
+
+TEST_P(HugePreviewTest, DrawsOrEndsWithoutACrash) {
+    const SIZE size = GetParam();
+    TestWindow host(0, 0, size.cx, size.cy);
+    ASSERT_NE(host.Handle(), nullptr);
+    SaverProcess preview(L"/p " + HandleText(host.Handle()));
+    ASSERT_TRUE(preview.Started());
+    const bool ended = preview.WaitForExit(3000);
+    EXPECT_EQ(preview.FindMessageBox(), nullptr) << "a message box";
+    if (!ended) {
+        host.Destroy();
+        ASSERT_TRUE(preview.WaitForExit(5000)) << "the preview runs on without its window";
+    }
+    EXPECT_EQ(preview.ExitCode(), 0u) << "ended with 0x" << std::hex << preview.ExitCode();
+}
+
+INSTANTIATE_TEST_SUITE_P(Preview, HugePreviewTest,
+                         testing::Values(SIZE{32767, 32767}, SIZE{26800, 26800},
+                                         SIZE{32767, 200}, SIZE{4000, 3000}),
+                         [](const auto& test) {
+                             return std::to_string(test.param.cx) + "x" +
+                                    std::to_string(test.param.cy);
+                         });
+
 // No window to draw in: the preview must not wait for ever.
 struct NoHostCase {
     const wchar_t* arguments;

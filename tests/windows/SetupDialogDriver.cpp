@@ -96,8 +96,8 @@ SetupDialog::SetupDialog(HWND form, DWORD processId) : form_(form), processId_(p
         } else if (IsClass(w, TRACKBAR_CLASSW)) {
             sliders_.push_back(w);
         } else if (IsClass(w, L"ComboBox")) {
-            // The language box comes first on the About page, the monitor box after it.
-            (combo_ ? monitorBox_ : combo_) = w;
+            // The language box holds its two languages, the monitor box its three modes.
+            (SendMessageW(w, CB_GETCOUNT, 0, 0) == 2 ? combo_ : monitorBox_) = w;
         } else if (IsSwatch(w)) {
             swatches_.push_back(w);
         } else if (IsClass(w, L"Button") || IsClass(w, L"Static")) {

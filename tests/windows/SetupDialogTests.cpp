@@ -92,7 +92,7 @@ const std::vector<int>& CaptionWalk() {
             rows.push_back(i);
         }
         rows.insert(rows.end(),
-                    {AboutHeading, AboutHeading, AboutHeading, AboutHeading, 3, 41, 2, 0, 1});
+                    {AboutHeading, AboutHeading, AboutHeading, AboutHeading, 41, 3, 2, 0, 1});
         return rows;
     }();
     return walk;
@@ -460,6 +460,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Picking a language puts all 42 captions of that language up, each time, and leaves the
 // items of the language box and the About page's headings alone.
+// Tab walks the controls in the order in which they stand on the page, top to bottom: on the
+// About page the monitors box, which stands above the language box, comes first. The arrow
+// keys turn the pages; the keys go to the window that has the focus.
+TEST_F(SetupDialogTest, TabWalksTheAboutPageTopToBottom) {
+    auto dialog = Open("[Vindelgang]\r\nSprog=English\r\n");
+    ASSERT_TRUE(dialog);
+    const DWORD thread = GetWindowThreadProcessId(dialog->Form(), nullptr);
+    auto focus = [thread] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+    };
+    ASSERT_TRUE(WaitUntil(ActionLimit, [&] { return focus() != nullptr; }))
+        << "the dialog has no focus";
+    HWND tabs = nullptr;
+    for (HWND w = dialog->LanguageBox(); w != nullptr && w != dialog->Form(); w = GetParent(w)) {
+        tabs = w;  // the page control: the About page's parent, a child of the form
+    }
+    ASSERT_EQ(focus(), tabs) << "the dialog opens with the focus on its pages";
+    SetupDialog::PostKey(tabs, VK_RIGHT);
+    SetupDialog::PostKey(tabs, VK_RIGHT);
+    WaitUntil(ActionLimit, [&] { return IsWindowVisible(dialog->LanguageBox()) != FALSE; });
+    ASSERT_TRUE(IsWindowVisible(dialog->LanguageBox())) << "the About page is not shown";
+    std::vector<HWND> walked;
+    for (int i = 0; i < 6; ++i) {
+        SetupDialog::PostKey(focus(), VK_TAB);
+        PumpFor(150);
+        walked.push_back(focus());
+    }
+    const auto monitors = std::find(walked.begin(), walked.end(), dialog->MonitorBox());
+    ASSERT_NE(monitors, walked.end()) << "Tab never reached the monitors box";
+    ASSERT_LT(monitors + 2, walked.end());
+    EXPECT_EQ(monitors[1], dialog->LanguageBox()) << "after the monitors box";
+    EXPECT_EQ(monitors[2], dialog->TestButton()) << "after the language box";
+    SetupDialog::PostClick(dialog->CancelButton());
+    ExpectEnds("Annuller");
+}
+
 TEST_F(SetupDialogTest, LanguageBoxSwitchesEveryCaption) {
     auto dialog = Open("[Vindelgang]\r\nSprog=English\r\n");
     ASSERT_TRUE(dialog);
@@ -558,6 +596,88 @@ INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogCancelTest,
                                          CancelCase{"EscapeNoFile", CancelBy::Escape, false},
                                          CancelCase{"CloseBox", CancelBy::CloseBox, true},
                                          CancelCase{"CloseBoxNoFile", CancelBy::CloseBox, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Enter presses the push button it is given to (the focus window gets the keys), and OK
+// anywhere else; Esc presses Annuller wherever it is given.
+enum class KeyOutcome { Saves, Cancels, RunsTest, ChoosesColour };
+struct KeyCase {
+    const char* name;
+    const wchar_t* caption;  // the control the key goes to; nullptr: the language box
+    WORD key;
+    KeyOutcome outcome;
+};
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetupDialogKeyTest : public SetupDialogTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(SetupDialogKeyTest, PressesTheRightButton) {
+    const KeyCase& c = GetParam();
+    const std::string original = FastSettings(0, "Sprog=English\r\n");
+    auto dialog = Open(original);
+    ASSERT_TRUE(dialog);
+    HWND target = c.caption == nullptr ? dialog->LanguageBox() : nullptr;
+    for (HWND w : dialog->CaptionWindows()) {
+        if (c.caption != nullptr && ControlText(w) == c.caption) {
+            target = w;
+        }
+    }
+    ASSERT_NE(target, nullptr) << "no control captioned " << Utf8(c.caption ? c.caption : L"");
+    SetupDialog::PostKey(target, c.key);
+    switch (c.outcome) {
+        case KeyOutcome::Saves:
+            ExpectEnds(c.name);
+            EXPECT_NE(ReadFileBytes(UserSettingsPath()), original) << "OK was not pressed";
+            return;
+        case KeyOutcome::Cancels:
+            ExpectEnds(c.name);
+            EXPECT_EQ(ReadFileBytes(UserSettingsPath()), original) << "the file was written";
+            return;
+        case KeyOutcome::RunsTest: {
+            HWND fullScreen = WaitForFullScreen(StartLimit);
+            ASSERT_NE(fullScreen, nullptr) << "Test was not pressed";
+            PumpFor(300);
+            SetupDialog::PostKey(fullScreen, 'A');
+            EXPECT_TRUE(WaitUntil(ActionLimit, [&] { return FullScreenWindows().empty(); }));
+            break;
+        }
+        case KeyOutcome::ChoosesColour: {
+            HWND chooser = saver_->WaitForMessageBox(ActionLimit);
+            ASSERT_NE(chooser, nullptr) << "no colour dialog";
+            PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            EXPECT_TRUE(WaitUntil(ActionLimit, [&] { return !IsWindow(chooser); }));
+            break;
+        }
+    }
+    ASSERT_TRUE(saver_->Running()) << "the dialog closed";
+    EXPECT_EQ(ReadFileBytes(UserSettingsPath()), original) << "the file was written";
+    SetupDialog::PostClick(dialog->CancelButton());
+    ExpectEnds("Annuller");
+}
+
+// clang-format off
+const KeyCase KeyCases[] = {
+    {"EnterOnOk", L"&Ok", VK_RETURN, KeyOutcome::Saves},
+    {"EnterOnCancel", L"&Cancel", VK_RETURN, KeyOutcome::Cancels},
+    {"EnterOnTest", L"&Test", VK_RETURN, KeyOutcome::RunsTest},
+    {"EnterOnBackground", L"Background", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnSolution", L"Solution", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnBackgroundSquare", L"Backgr. square", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnBackgroundBorder", L"Backgr. border", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnForegroundSquare", L"Foregr. square", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnForegroundBorder", L"Foregr. border", VK_RETURN, KeyOutcome::ChoosesColour},
+    {"EnterOnCheckBox", L"Solve labyrinth", VK_RETURN, KeyOutcome::Saves},
+    {"EnterOnLanguageBox", nullptr, VK_RETURN, KeyOutcome::Saves},
+    {"EscapeOnOk", L"&Ok", VK_ESCAPE, KeyOutcome::Cancels},
+    {"EscapeOnTest", L"&Test", VK_ESCAPE, KeyOutcome::Cancels},
+    {"EscapeOnBackground", L"Background", VK_ESCAPE, KeyOutcome::Cancels},
+    {"EscapeOnCheckBox", L"Solve labyrinth", VK_ESCAPE, KeyOutcome::Cancels},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogKeyTest, testing::ValuesIn(KeyCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // 5. A number typed outside a field's range becomes the nearest end when the field loses the
@@ -898,7 +1018,7 @@ TEST_F(SetupDialogTest, MazeColourButtonsPresetTheirSwatchColour) {
 }
 
 // 9. A settings file that cannot be written is reported under OK, and the dialog stays open.
-enum class Obstacle { FolderIsAFile, FileIsAFolder };
+enum class Obstacle { FolderIsAFile, FileIsAFolder, ReadOnlyFile };
 struct UnwritableCase {
     const char* name;
     Obstacle obstacle;
@@ -917,8 +1037,14 @@ TEST_P(SetupDialogUnwritableTest, OkReportsAndTheDialogStays) {
         std::filesystem::create_directories(std::filesystem::path(SettingsFolder()).parent_path(),
                                             error);
         WriteTextFile(SettingsFolder(), "not a folder");
-    } else {
+    } else if (c.obstacle == Obstacle::FileIsAFolder) {
         std::filesystem::create_directories(UserSettingsPath(), error);
+    }
+    // A file marked read-only (attrib +r): the rename would replace it, mark and all.
+    const std::string readOnlyText = "[Vindelgang]\r\nSprog=English\r\nKrumning=7\r\n";
+    if (c.obstacle == Obstacle::ReadOnlyFile) {
+        WriteTextFile(UserSettingsPath(), readOnlyText);
+        ASSERT_TRUE(SetFileAttributesW(UserSettingsPath().c_str(), FILE_ATTRIBUTE_READONLY));
     }
     auto dialog = Open(std::nullopt);
     ASSERT_TRUE(dialog);
@@ -936,15 +1062,22 @@ TEST_P(SetupDialogUnwritableTest, OkReportsAndTheDialogStays) {
     EXPECT_EQ(CaptionDifferences(*dialog, Language::Danish), "");
     SetupDialog::PostClick(dialog->CancelButton());
     ExpectEnds("Annuller after the failed write");
-    if (c.obstacle == Obstacle::FileIsAFolder) {
+    if (c.obstacle != Obstacle::FolderIsAFile) {
         EXPECT_TRUE(StrayFiles().empty())
             << "left in the settings folder: " << Utf8(StrayFiles()[0]);
+    }
+    if (c.obstacle == Obstacle::ReadOnlyFile) {
+        EXPECT_EQ(ReadFileBytes(UserSettingsPath()), readOnlyText) << "the file was replaced";
+        const DWORD attributes = GetFileAttributesW(UserSettingsPath().c_str());
+        EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u) << "the file lost its read-only mark";
+        SetFileAttributesW(UserSettingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogUnwritableTest,
                          testing::Values(UnwritableCase{"FolderIsAFile", Obstacle::FolderIsAFile},
-                                         UnwritableCase{"FileIsAFolder", Obstacle::FileIsAFolder}),
+                                         UnwritableCase{"FileIsAFolder", Obstacle::FileIsAFolder},
+                                         UnwritableCase{"ReadOnlyFile", Obstacle::ReadOnlyFile}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // 10. Bad input. A file with every value out of range or malformed: the dialog shows values

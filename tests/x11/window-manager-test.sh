@@ -59,6 +59,12 @@ shows_mazes() {
     [ "$(differences "$work/shown-left.ppm" "$work/left.ppm")" = 0 ] &&
         [ "$(differences "$work/shown-right.ppm" "$work/right.ppm")" = 0 ]
 }
+# The hack's windows that are mapped (one per monitor while it runs).
+hack_windows() {
+    DISPLAY=$display xdotool search --onlyvisible --classname '^vindelgang$' 2>/dev/null | wc -l
+}
+hack_shows_windows() { [ "$(hack_windows)" -gt 0 ]; }
+hack_windows_gone() { [ "$(hack_windows)" = 0 ]; }
 running_manager() {
     local check
     check=$(xprop -display "$display" -root _NET_SUPPORTING_WM_CHECK) || return 1
@@ -67,6 +73,8 @@ running_manager() {
 
 for manager in openbox xfwm4; do
     echo "== $manager" >&2
+    # The file is made afresh, so that it holds this server's number once it is not empty.
+    rm -f "$work/display"
     Xvnc -displayfd 3 -geometry 1600x600 -depth 24 -SecurityTypes None -rfbport -1 \
         -rfbunixpath "$work/vnc" -nolisten tcp 3>"$work/display" 2>"$work/xvnc.log" &
     server_pid=$!
@@ -106,6 +114,9 @@ from gi.repository import Gdk; print(Gdk.Display.get_default().get_n_monitors())
         echo "-- ended by $name" >&2
         DISPLAY=$display "$hack" --fullscreen --seed 21 --steps 400 2>"$work/hack.log" &
         hack_pid=$!
+        # Its own windows first: the screen may still show the last run's mazes until the
+        # server has taken that run's windows away.
+        wait_for "$manager: the hack mapped no window" hack_shows_windows
         for _ in $(seq 600); do shows_mazes && break; sleep 0.1; done
         if [ -n "$shots" ] && [ $first = 1 ]; then
             mkdir -p "$shots"
@@ -123,6 +134,7 @@ from gi.repository import Gdk; print(Gdk.Display.get_default().get_n_monitors())
         wait "$hack_pid" || status=$?
         hack_pid=
         [ $status = 0 ] || fail "$manager: the hack ended with status $status"
+        wait_for "$manager: the hack's windows stayed after it ended" hack_windows_gone
     done
     stop "$manager_pid" "$server_pid"
     manager_pid= server_pid=
