@@ -101,7 +101,7 @@ done
 wait_for "wayvnc did not start" test -S "$runtime/vnc-HEADLESS-2"
 
 start_hack() {
-    as_user "$work/vindelgang" --fullscreen --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
+    as_user "$work/vindelgang" --fullscreen --verbose --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
     hack_pid=$!
     for _ in $(seq 600); do
         shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && return 0
@@ -164,6 +164,25 @@ if [ -n "$shots" ]; then as_user grim - >"$shots/sway-windows.png"; fi
 as_user swaymsg '[app_id="vindelgang"] kill' >/dev/null
 wait_for "closing a window did not end the run" ended
 end_status
+
+# An output of scale 2: its surface gets buffers of device pixels, so its maze is the one
+# of its full device size with 1-pixel details still one device pixel.
+echo "-- an output's scale changed while it runs" >&2
+start_hack
+as_user swaymsg output HEADLESS-2 scale 2 >/dev/null
+# The pictures are the same before and after: first the surface must have its new size.
+wait_for "the output's surface did not get its scaled size" \
+    grep -q "an overlay surface of 300x200 on the output at 1000,0" "$work/hack.log"
+for _ in $(seq 600); do
+    shows HEADLESS-2 "$work/two.ppm" && shows HEADLESS-1 "$work/one.ppm" && break
+    sleep 0.1
+done
+shows HEADLESS-2 "$work/two.ppm" || fail "the output of scale 2 does not show its maze in device pixels"
+if [ -n "$shots" ]; then shot HEADLESS-2 "$shots/sway-scale2.ppm"; fi
+kill "$hack_pid"
+wait "$hack_pid" 2>/dev/null || true
+hack_pid=
+as_user swaymsg output HEADLESS-2 scale 1 >/dev/null
 
 echo "-- an output added while it runs" >&2
 start_hack
