@@ -296,3 +296,6 @@ inline std::int32_t DirectionBetween(std::int32_t x1, std::int32_t y1, std::int3
 }
 
 }  // namespace vg
+
+// The drawing primitives' definitions (inline).
+#include "engine/Drawing.h"

@@ -61,29 +61,38 @@ struct THackOption {
     TApply Apply = nullptr;
     const TSettingSpec* Setting = nullptr;
     std::string_view OffName;
+    // A setting a program option's help names: its key takes the place of "%s".
+    const TSettingSpec* Names = nullptr;
 };
 
 constexpr THackOption Program(std::string_view name, TValue value, std::string_view valueName,
                               std::string_view help, TApply apply) {
-    return {name, value, valueName, help, apply, nullptr, {}};
+    return {name, value, valueName, help, apply, nullptr, {}, nullptr};
+}
+
+// A program option whose help names the key of `named`'s setting.
+constexpr THackOption Program(std::string_view name, TValue value, std::string_view valueName,
+                              std::string_view help, TApply apply,
+                              std::int32_t TSettings::*named) {
+    return {name, value, valueName, help, apply, nullptr, {}, &SettingOf(named)};
 }
 
 // Flags of the daemons and of the X toolkit that mean nothing here; accepted so that a
 // command line written for another hack still starts this one.
 constexpr THackOption Ignored(std::string_view name, TValue value) {
     return {name, value, {}, {}, [](HackOptions&, const std::string&, const std::string&) {},
-            nullptr, {}};
+            nullptr, {}, nullptr};
 }
 
 // The settings that matter on Linux, as the daemon's settings dialog offers them
 // (vindelgang.xml).
 constexpr THackOption Number(std::string_view name, std::int32_t TSettings::*field,
                              std::string_view help) {
-    return {name, TValue::Required, "N", help, nullptr, &SettingOf(field), {}};
+    return {name, TValue::Required, "N", help, nullptr, &SettingOf(field), {}, nullptr};
 }
 constexpr THackOption Switch(std::string_view name, std::string_view offName,
                              bool TSettings::*field, std::string_view help) {
-    return {name, TValue::None, {}, help, nullptr, &SettingOf(field), offName};
+    return {name, TValue::None, {}, help, nullptr, &SettingOf(field), offName, nullptr};
 }
 
 // clang-format off
@@ -143,9 +152,10 @@ constexpr THackOption OptionTable[] = {
             }),
     Program("idle", TValue::None, {},
             "stay in the background and start the saver full screen whenever\n"
-            "the session has been idle for the settings' StartEfterMin minutes\n"
+            "the session has been idle for the settings' %s minutes\n"
             "(the settings program's \"Start after\"); input ends the saver as always",
-            [](HackOptions& o, const std::string&, const std::string&) { o.Idle = true; }),
+            [](HackOptions& o, const std::string&, const std::string&) { o.Idle = true; },
+            &TSettings::StartEfterMin),
     Program("idle-after", TValue::Required, "SECONDS",
             "with --idle: that many seconds of idle time instead",
             [](HackOptions& o, const std::string&, const std::string& text) {
@@ -385,6 +395,8 @@ std::string OptionList(bool settings, std::size_t column) {
         flag += flag.size() < column ? std::string(column - flag.size(), ' ')
                                      : "\n" + std::string(column, ' ');
         std::string help(option.Help);
+        if (const std::size_t key = help.find("%s"); option.Names != nullptr && key != help.npos)
+            help.replace(key, 2, option.Names->Key);
         for (std::size_t at = help.find('\n'); at != std::string::npos;
              at = help.find('\n', at + 1 + column)) {
             help.insert(at + 1, column, ' ');

@@ -1,21 +1,16 @@
 #include "hack/IdleSaver.h"
 
-#include <algorithm>
+#include "config/SettingsTable.h"
 
 namespace vg {
-
-namespace {
-
-constexpr std::int64_t MaxIdleMinutes = 120;
-
-}  // namespace
 
 std::optional<std::int64_t> IdleTimeoutMilliseconds(const HackOptions& options,
                                                     const TSettings& settings) {
     const std::int64_t milliseconds =
         options.IdleAfterSeconds
             ? std::int64_t{*options.IdleAfterSeconds} * 1000
-            : std::clamp<std::int64_t>(settings.StartEfterMin, 0, MaxIdleMinutes) * 60'000;
+            : std::int64_t{Clamp(SettingRangeOf(&TSettings::StartEfterMin), settings.StartEfterMin)} *
+                  60'000;
     if (milliseconds <= 0) {
         return std::nullopt;
     }

@@ -29,8 +29,8 @@ enum class MonitorMode : std::int32_t {
 // The mode a Skaerme value stands for; values outside 0..2 count as 0.
 MonitorMode MonitorModeOf(std::int32_t skaerme);
 
-// A part of the window where a maze shows: the maze's surface from Source (relative
-// to the maze's own area) appears at Dest (relative to the window).
+// A part of the window where a maze shows: Dest, relative to the window. The maze's
+// surface shows there the same part of its own area (Dest moved by the area's origin).
 struct MazeView {
     std::size_t Maze = 0;
     TRect Dest;

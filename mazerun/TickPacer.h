@@ -1,5 +1,5 @@
-// The pace of the hosts that keep their own time (the Linux hack and the settings
-// program's live preview): ticks at 1000 a second, so that a tick is a millisecond
+// The pace of the hosts that keep their own time (the Linux hack, the settings
+// program's live preview and the browser page): ticks at 1000 a second, so that a tick is a millisecond
 // whatever the machine (the Windows saver's loop has no timer: its ticks come as fast as
 // its message loop runs); frames shown at most 60 times a second.
 //

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "platform/LocalTime.h"
 
@@ -27,10 +26,6 @@ TDateTime Now() {
     const double secondsOfDay =
         local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fractionOfSecond;
     return static_cast<double>(daysSinceUnixEpoch + unixEpochAsTDateTime) + secondsOfDay / 86400.0;
-}
-
-void SleepMilliseconds(std::uint32_t milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace vg

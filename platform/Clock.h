@@ -15,6 +15,4 @@ constexpr TDateTime Interval(int seconds, int minutes) {
     return seconds / 24.0 / 60.0 / 60.0 + minutes / 24.0 / 60.0;
 }
 
-void SleepMilliseconds(std::uint32_t milliseconds);
-
 }  // namespace vg

@@ -23,7 +23,7 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "saver/CloseDecision.h"
-#include "saver/FullScreenPace.h"
+#include "mazerun/FullScreenPace.h"
 
 namespace vg {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Linux hack's processor share, measured: vindelgang --root in an Xvfb screen of
 # 1920x1080 at depth 24, for a fixed time in each of three cases, its user and system time
-# read from /proc before and after. Also the wake-ups while every maze pauses (context
+# read from /proc before and after (and the X server's, which does the sending). Also the wake-ups while every maze pauses (context
 # switches of the process over a stretch of the pause; 0 wanted).
 #
 #   scripts/hack-load.sh [HACK] [SECONDS]
@@ -40,14 +40,18 @@ share() {
     DISPLAY=$display "$hack" --root --settings "$folder/Vindelgang.ini" --seed 7 "$@" &
     local pid=$!
     sleep "$settle"
-    local before after
+    local before after serverBefore serverAfter
     before=$(cpu "$pid")
+    serverBefore=$(cpu "$xvfb")
     sleep "$seconds"
     after=$(cpu "$pid")
+    serverAfter=$(cpu "$xvfb")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    awk -v n="$name" -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" \
-        'BEGIN {printf "%-44s %6.2f %% of a core\n", n, 100 * t / hz / s}'
+    awk -v n="$name" -v t=$((after - before)) -v x=$((serverAfter - serverBefore)) \
+        -v hz="$ticks" -v s="$seconds" \
+        'BEGIN {printf "%-46s %6.2f %% of a core (the X server %.2f %%)\n", n,
+                100 * t / hz / s, 100 * x / hz / s}'
 }
 
 share "defaults, drawing" 1

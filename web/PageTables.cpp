@@ -284,7 +284,8 @@ std::string PageTablesJson() {
            ",\"tooLarge\":" + JsonString(TooLargeReason(MaxProfileFileBytes)) +
            ",\"form\":{\"caption\":" + JsonString(FormCaption) +
            ",\"width\":" + Number(FormClientWidth) + ",\"height\":" + Number(FormClientHeight) +
-           ",\"theForm\":" + Number(TheForm) + "},\"controls\":" + List(controls) +
+           ",\"theForm\":" + Number(TheForm) +
+           ",\"languageControl\":" + Number(SprogComboBox) + "},\"controls\":" + List(controls) +
            ",\"grids\":" + gridObject + ",\"captionControls\":" + List(captionControls) +
            ",\"captions\":" + List(captions) + ",\"comboItems\":" + List(comboItems) +
            ",\"pageTexts\":" + List(pageTexts) + "}";

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <climits>
-#include <queue>
 #include <set>
 #include <stdexcept>
 #include <type_traits>
@@ -9,6 +8,7 @@
 #include "platform/RasterCanvas.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/RecordingCanvas.h"
+#include "tests/support/SpanningTree.h"
 
 namespace vg::test {
 namespace {
@@ -34,45 +34,10 @@ class MazeTest : public EngineTest {
 
     std::int64_t Cells() { return static_cast<std::int64_t>(maze.CellsAcross) * maze.CellsDown; }
 
-    // Checks that the passages form a spanning tree whose neighbour bits agree.
+    // Checks that the passages form a spanning tree with a route to the last cell.
     void ExpectSpanningTree() {
-        const std::int32_t w = maze.CellsAcross;
-        const std::int32_t h = maze.CellsDown;
-        std::int64_t openings = 0;
-        for (std::int32_t x = 1; x <= w; ++x) {
-            for (std::int32_t y = 1; y <= h; ++y) {
-                const std::uint8_t p = maze.PassageGrid[x][y];
-                ASSERT_EQ(p & ~0x0F, 0);
-                ASSERT_EQ((p & dirRight) != 0, x < w && (maze.PassageGrid[x + 1][y] & dirLeft))
-                    << x << "," << y;
-                ASSERT_EQ((p & dirDown) != 0, y < h && (maze.PassageGrid[x][y + 1] & dirUp))
-                    << x << "," << y;
-                ASSERT_FALSE(x == 1 && (p & dirLeft));
-                ASSERT_FALSE(y == 1 && (p & dirUp));
-                openings += ((p & dirRight) != 0) + ((p & dirDown) != 0);
-            }
-        }
-        EXPECT_EQ(openings, Cells() - 1);
-        EXPECT_EQ(Route(TCell{w, h}).size() > 0, true);
-        // All reachable: a tree with cells - 1 edges is connected iff a search reaches all.
-        std::vector<char> seen(static_cast<std::size_t>((w + 1) * (h + 1)), 0);
-        std::queue<TCell> q;
-        q.push({1, 1});
-        seen[static_cast<std::size_t>(1 * (h + 1) + 1)] = 1;
-        std::int64_t reached = 0;
-        while (!q.empty()) {
-            const TCell c = q.front();
-            q.pop();
-            ++reached;
-            for (const TCell n : Neighbours(c)) {
-                auto& s = seen[static_cast<std::size_t>(n.X * (h + 1) + n.Y)];
-                if (!s) {
-                    s = 1;
-                    q.push(n);
-                }
-            }
-        }
-        EXPECT_EQ(reached, Cells());
+        EXPECT_EQ(test::SpanningTreeFault(maze), "");
+        EXPECT_EQ(Route(TCell{maze.CellsAcross, maze.CellsDown}).size() > 0, true);
     }
 
     std::vector<TCell> Neighbours(TCell c) {
@@ -504,6 +469,38 @@ TEST_F(MazeTest, MazesAreIndependentObjects) {
     EXPECT_EQ(std::vector<std::uint8_t>(canvasB.Data(), canvasB.Data() + 90 * 70 * 3), expectedB);
     a.BeginImage(canvasA, 90, 70);
     EXPECT_EQ(a.CellWidth, 9);
+}
+
+// The spanning-tree check that the maze tests rely on finds each kind of fault.
+TEST_F(MazeTest, TheSpanningTreeCheckFindsEachFault) {
+    constexpr std::uint8_t L = dirLeft, U = dirUp, D = dirDown, R = dirRight;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> cells;  // 3 x 2, row by row
+        const char* fault;                // the start of the fault, "" for none
+    };
+    const Case cases[] = {
+        {"a tree", {R | D, L | R | D, L | D, U, U, U}, ""},
+        {"a passage closed on one side", {R | D, R | D, L | D, U, U, U},
+         "a passage open on one side"},
+        {"a passage out of the grid", {L | R | D, L | R | D, L | D, U, U, U}, "a passage out of"},
+        {"unknown bits", {R | D | 0x10, L | R | D, L | D, U, U, U}, "unknown passage bits"},
+        {"one passage too few", {R | D, L | D, D, U, U, U}, "4 passages between 6 cells"},
+        {"a cycle and a part apart", {R | D, L | D, D, U | R, L | U, U},
+         "2 cells not reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseGrid(3, 3, 1, 3, 2);
+        for (std::int32_t y = 1; y <= 2; ++y) {
+            for (std::int32_t x = 1; x <= 3; ++x) {
+                maze.PassageGrid[x][y] = c.cells[static_cast<std::size_t>((y - 1) * 3 + x - 1)];
+            }
+        }
+        const std::string fault = SpanningTreeFault(maze);
+        EXPECT_EQ(fault.substr(0, std::string(c.fault).size()), c.fault) << fault;
+        EXPECT_EQ(fault.empty(), std::string(c.fault).empty()) << fault;
+    }
 }
 
 }  // namespace

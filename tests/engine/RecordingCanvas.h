@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
 #include "platform/ClassicDrawing.h"
+#include "tests/support/NullCanvas.h"
 
 namespace vg::test {
 
-class RecordingCanvas : public Canvas {
+class RecordingCanvas : public NullCanvas {
   public:
     std::vector<std::string> Calls;
 
@@ -37,11 +37,7 @@ class RecordingCanvas : public Canvas {
     void SetPixel(int x, int y, TColor c) override { Log("SetPixel " + Join({x, y, c})); }
     void FillRect(const TRect&) override { Log("FillRect"); }
     void CopyRect(const TRect&, Canvas&, const TRect&) override { Log("CopyRect"); }
-    void SetFont(const TFontSpec&) override {}
-    int TextWidth(const std::string&) override { return 0; }
-    int TextHeight(const std::string&) override { return 0; }
     void TextOutAt(int, int, const std::string&) override { Log("TextOut"); }
-    bool SetTransparentText(bool) override { return false; }
 
     // The calls that paint pixels (everything but pen, brush and position set-up).
     std::vector<std::string> Drawing() const {

@@ -74,7 +74,7 @@ TEST(HackMazes, AsManyMazesAsAreasEachWithTheSeedThatFollows) {
         RunToTheEnd(*mazes);
         const std::uint32_t lastSeed = MazeSeeds(5, count).back();
         EXPECT_TRUE(PixelsOf(*mazes->RasterSurface(count - 1)) ==
-                    testing::RenderToolPixels("--settings " + ini + " --seed " +
+                    test::RenderToolPixels("--settings " + ini + " --seed " +
                                               std::to_string(lastSeed) +
                                               " --size 40x30 --steps 60"));
     }
@@ -107,7 +107,7 @@ TEST(HackMazes, StepsStopTheFirstImageOfEachMazeAsTheRenderToolDoes) {
         std::ofstream(ini) << "[Vindelgang]\r\nFeltSizeVandret=" << c.cell
                            << "\r\nFeltSizeLodret=" << c.cell << "\r\nPauseSek=0\r\n";
         EXPECT_TRUE(PixelsOf(*mazes->RasterSurface(0)) ==
-                    testing::RenderToolPixels("--settings " + ini +
+                    test::RenderToolPixels("--settings " + ini +
                                               " --seed 11 --size 320x240 --steps " +
                                               std::to_string(c.steps)));
         std::filesystem::remove(ini);

@@ -160,15 +160,15 @@ TEST(MazeRunSet, AChangeShowsInEveryViewOfItsMaze) {
 TEST(MazeRunSet, NextChangeIsTheSoonestOfItsMazes) {
     TSettings settings;
     settings.PauseSek = 5;
-    std::vector<std::unique_ptr<testing::FakeEngine>> engines;
+    std::vector<std::unique_ptr<test::FakeEngine>> engines;
     ScreenLayout layout{TRect{0, 0, 20, 10},
                         {TRect{0, 0, 10, 10}, TRect{10, 0, 20, 10}},
                         {MazeView{0, TRect{0, 0, 10, 10}}, MazeView{1, TRect{10, 0, 20, 10}}},
                         {}};
     MazeRunSet set(layout, settings, PacedOptions(), [&](std::size_t maze) {
-        engines.push_back(std::make_unique<testing::FakeEngine>());
+        engines.push_back(std::make_unique<test::FakeEngine>());
         engines.back()->stepsPerImage = maze == 0 ? 1 : 3;
-        return std::make_unique<testing::EngineRef>(*engines.back());
+        return std::make_unique<test::EngineRef>(*engines.back());
     });
     set.BeginSequences();
     for (MazeTime t = 1; t <= 2; ++t) {

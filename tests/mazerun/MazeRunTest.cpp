@@ -11,8 +11,8 @@
 namespace vg {
 namespace {
 
-using testing::FakeEngine;
-using testing::RecordingCanvas;
+using test::FakeEngine;
+using test::RecordingCanvas;
 
 // Logs the host calls of the runs it drives, and keeps the time the test sets.
 class LoggingHost : public MazeRunHost {

@@ -134,15 +134,15 @@ TEST(TickPacer, WhileEveryMazePausesTheHostSleepsUntilThePauseEnds) {
     FakeClock clock;
     TSettings settings;
     settings.PauseSek = 10;
-    std::vector<std::unique_ptr<testing::FakeEngine>> engines;
+    std::vector<std::unique_ptr<test::FakeEngine>> engines;
     ScreenLayout two{TRect{0, 0, 20, 10},
                      {TRect{0, 0, 10, 10}, TRect{10, 0, 20, 10}},
                      {MazeView{0, TRect{0, 0, 10, 10}}, MazeView{1, TRect{10, 0, 20, 10}}},
                      {}};
     MazeRunSet set(two, settings, PacedOptions(), [&](std::size_t maze) {
-        engines.push_back(std::make_unique<testing::FakeEngine>());
+        engines.push_back(std::make_unique<test::FakeEngine>());
         engines.back()->stepsPerImage = maze == 0 ? 100 : 300;  // done at 0.1 s and 0.3 s
-        return std::make_unique<testing::EngineRef>(*engines.back());
+        return std::make_unique<test::EngineRef>(*engines.back());
     });
     set.BeginSequences();
     TickPacer pacer(clock);

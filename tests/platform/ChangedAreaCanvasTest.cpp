@@ -125,7 +125,7 @@ TEST(ChangedAreaCanvas, NoPixelOfACallLiesOutsideTheBox) {
     std::mt19937 random(12345);
     for (int round = 0; round < 3000; ++round) {
         const std::vector<std::uint8_t> before = Snapshot(surface);
-        const std::string call = testing::DrawRandomShape(canvas, source, random, 80, 60);
+        const std::string call = test::DrawRandomShape(canvas, source, random, 80, 60);
         ASSERT_TRUE(ChangesInside(before, surface, canvas.TakeChanged()))
             << "round " << round << ": " << call;
     }

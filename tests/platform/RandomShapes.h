@@ -9,7 +9,7 @@
 
 #include "platform/Canvas.h"
 
-namespace vg::testing {
+namespace vg::test {
 
 // Draws one random call (with the pen and brush state before it) on `canvas`, a
 // surface of width x height; returns what it drew, for messages.
@@ -67,4 +67,4 @@ inline std::string DrawRandomShape(Canvas& canvas, Canvas& copySource, std::mt19
     }
 }
 
-}  // namespace vg::testing
+}  // namespace vg::test

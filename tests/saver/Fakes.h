@@ -9,19 +9,16 @@
 
 #include "mazerun/ImageEngine.h"
 #include "mazerun/TickPacer.h"
-#include "platform/Canvas.h"
+#include "tests/support/NullCanvas.h"
 
-namespace vg::testing {
+namespace vg::test {
 
 // Records the calls that matter to the windows in one log, as short words.
-class RecordingCanvas : public Canvas {
+class RecordingCanvas : public NullCanvas {
   public:
     explicit RecordingCanvas(std::vector<std::string>* log = nullptr, std::string name = "canvas")
         : log_(log), name_(std::move(name)) {}
 
-    void DrawClosedCell(const TRect&, int, TColor, TColor) override {}
-    void DrawOpenedWall(const TRect&, TLineRun, TColor) override {}
-    void DrawInterior(const TRect&, TColor) override {}
     void SetBrushColor(TColor colour) override { brush = colour; }
     void SetPixel(int x, int y, TColor colour) override { pixels[{x, y}] = colour; }
     TColor GetPixel(int x, int y) const {
@@ -137,4 +134,4 @@ class EngineRef final : public ImageEngine {
     ImageEngine& engine_;
 };
 
-}  // namespace vg::testing
+}  // namespace vg::test

@@ -122,7 +122,7 @@ class RasterWindow : public FullScreenPlatform {
     int freed = 0;
     std::uint32_t slept = 0;
     TDateTime now = 45000.5;
-    testing::FakePaceClock paceClock;  // still: only the first idle pass runs a tick
+    test::FakePaceClock paceClock;  // still: only the first idle pass runs a tick
     PasswordServices* passwords = nullptr;
 };
 
@@ -308,20 +308,33 @@ TEST_F(FullScreenMonitorsTest, DisplayChangeBeforeTheStartOrAfterTheCloseDoesNot
 }
 
 // The saver's own mazes: the real engine, the program's generator seeded as the saver seeds it.
-using RealMazes = EngineMazes;
+// The seed the real-maze tests give the program's generator where the saver reads the clock.
+constexpr std::uint32_t kProgramSeed = 20021223;
+
+// The saver's own mazes, with the program's generator seeded with kProgramSeed.
+class RealMazes final : public MazeSource {
+  public:
+    explicit RealMazes(const TSettings& settings) : mazes_(settings) {}
+    void Randomize() override { SetRandomState(kProgramSeed); }
+    std::unique_ptr<ImageEngine> NewMaze() override { return mazes_.NewMaze(); }
+
+  private:
+    EngineMazes mazes_;
+};
 
 std::vector<std::uint8_t> Bytes(const RasterCanvas& c) {
     return {c.Data(), c.Data() + static_cast<std::size_t>(c.Width()) *
                                      static_cast<std::size_t>(c.Height()) * 3};
 }
 
-// A single maze as it was always drawn: straight onto a cleared screen, seeded from the clock
-// (or with the seed given).
+// A single maze as it was always drawn: straight onto a cleared screen, seeded as the
+// program's generator is (kProgramSeed, where the saver reads the clock), or with the seed
+// given.
 RasterCanvas SingleMaze(const TSettings& settings, int width, int height,
                         std::optional<std::uint32_t> seed = std::nullopt) {
     RasterCanvas screen(width, height);
     FillSolid(screen, TRect{0, 0, width, height}, settings.Baggrundsfarve);
-    Randomize();
+    SetRandomState(kProgramSeed);
     TMaze maze(settings);
     maze.BeginImageSequence(seed ? *seed : NextMazeSeed());
     maze.BeginImage(screen, width, height);
@@ -334,11 +347,9 @@ RasterCanvas SingleMaze(const TSettings& settings, int width, int height,
 class FullScreenRealMazeTest : public FullScreenMonitorsTest {
   protected:
     FullScreenRealMazeTest() {
-        FixRandomSeed(20021223);
         settings.Hastighed = 6;
         settings.PauseSek = 60;
     }
-    ~FullScreenRealMazeTest() override { UnfixRandomSeed(); }
 
     void RunUntilDone(FullScreenController& f) {
         f.AnimationTick();
@@ -390,7 +401,7 @@ TEST_F(FullScreenRealMazeTest, FirstMazeKeepsTheSeedTheOthersDiffer) {
     EXPECT_EQ(Bytes(left), Bytes(single));
     EXPECT_NE(Bytes(right), Bytes(single));
     // The other maze has the seed that follows in the program's generator.
-    EXPECT_EQ(Bytes(right), Bytes(SingleMaze(settings, 800, 600, 20021223u * 134775813u + 1u)));
+    EXPECT_EQ(Bytes(right), Bytes(SingleMaze(settings, 800, 600, kProgramSeed * 134775813u + 1u)));
 }
 
 }  // namespace

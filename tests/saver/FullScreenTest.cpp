@@ -17,9 +17,9 @@ namespace vg {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::EngineRef;
-using testing::FakeEngine;
-using testing::RecordingCanvas;
+using test::EngineRef;
+using test::FakeEngine;
+using test::RecordingCanvas;
 
 constexpr TDateTime Second = 1.0 / 86400.0;
 
@@ -143,7 +143,7 @@ class FakeWindow : public FullScreenPlatform {
     std::uint32_t slept = 0;
     std::vector<std::uint32_t> posted;
     std::vector<std::uint32_t> waits;
-    testing::FakePaceClock paceClock;
+    test::FakePaceClock paceClock;
     TDateTime now = 45000.5;
     NoPasswords passwords;
     std::vector<MonitorInfo> monitors;  // none found: the primary screen stands in

@@ -13,8 +13,8 @@ namespace vg {
 namespace {
 
 using ::testing::ElementsAre;
-using testing::FakeEngine;
-using testing::RecordingCanvas;
+using test::FakeEngine;
+using test::RecordingCanvas;
 
 constexpr TDateTime Second = 1.0 / 86400.0;
 

@@ -22,6 +22,7 @@
 #include "saver/FullScreen.h"
 #include "saver/Preview.h"
 #include "tests/saver/Fakes.h"
+#include "tests/support/NullCanvas.h"
 
 namespace vg {
 namespace {
@@ -34,14 +35,10 @@ std::string Box(const TRect& r) {
 }
 
 // Logs the calls that show on screen: fills, copies and text, with their rectangles.
-class LoggingCanvas : public Canvas {
+class LoggingCanvas : public test::NullCanvas {
   public:
     LoggingCanvas(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
-    void DrawClosedCell(const TRect&, int, TColor, TColor) override {}
-    void DrawOpenedWall(const TRect&, TLineRun, TColor) override {}
-    void DrawInterior(const TRect&, TColor) override {}
     void SetBrushColor(TColor colour) override { brush_ = colour; }
-    void SetPixel(int, int, TColor) override {}
     void FillRect(const TRect& r) override {
         log_.push_back(name_ + " fill " + Box(r) + " " + std::to_string(brush_));
     }
@@ -50,11 +47,6 @@ class LoggingCanvas : public Canvas {
         log_.push_back(name_ + " copy " + Box(dest) + " from " +
                        (logging != nullptr ? logging->name_ : "?") + " " + Box(from));
     }
-    void SetFont(const TFontSpec&) override {}
-    int TextWidth(const std::string&) override { return 0; }
-    int TextHeight(const std::string&) override { return 0; }
-    void TextOutAt(int, int, const std::string&) override {}
-    bool SetTransparentText(bool) override { return false; }
 
   private:
     Log& log_;
@@ -189,7 +181,7 @@ class DiffWindow : public FullScreenPlatform {
     }
 
     bool foreground = true;
-    testing::FakePaceClock paceClock;
+    test::FakePaceClock paceClock;
     std::vector<MonitorInfo> monitors_;
     Log& log_;
     SteppingClock clock;

@@ -195,7 +195,7 @@ TEST(LivePreview, DrawsWhatTheRenderToolDrawsForTheSameSeedSizeAndSteps) {
         const std::string shown(reinterpret_cast<const char*>(preview.Canvas().Data()),
                                 static_cast<std::size_t>(Width) * Height * 3);
         EXPECT_TRUE(shown ==
-                    vg::testing::RenderToolPixels(
+                    vg::test::RenderToolPixels(
                         "--settings " + ini + " --seed " + std::to_string(Seed) + " --size " +
                         std::to_string(Width) + "x" + std::to_string(Height) + " --depth " +
                         std::to_string(c.bitsPerPixel) + " --steps " + std::to_string(c.steps)));

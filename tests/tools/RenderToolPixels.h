@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace vg::testing {
+namespace vg::test {
 
 // R, G, B bytes per pixel, rows from the top (the PPM's pixels without its header).
 inline std::string RenderToolPixels(const std::string& arguments) {
@@ -41,4 +41,4 @@ inline std::string RenderToolPixels(const std::string& arguments) {
     return pixels.str();
 }
 
-}  // namespace vg::testing
+}  // namespace vg::test

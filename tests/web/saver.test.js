@@ -153,7 +153,7 @@ const gestures = {
 
 test.describe("on a touch screen", () => {
   // A phone, as the visitors meet the page on one.
-  test.use({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 } });
+  test.use({ hasTouch: true, isMobile: true, viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
   for (const [name, gesture] of Object.entries(gestures)) {
     test(`a ${name} ends the saver`, async ({ page }) => {
       await openPage(page);

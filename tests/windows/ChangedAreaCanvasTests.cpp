@@ -71,7 +71,7 @@ TEST(ChangedAreaCanvasOnGdi, NoPixelOfACallLiesOutsideTheBox) {
     for (int round = 0; round < 800; ++round) {
         const std::vector<std::uint32_t> before = surface.Pixels();
         const std::string call =
-            vg::testing::DrawRandomShape(canvas, source.Canvas(), random, Width, Height);
+            vg::test::DrawRandomShape(canvas, source.Canvas(), random, Width, Height);
         const vg::TRect box = canvas.TakeChanged();
         const std::vector<std::uint32_t> after = surface.Pixels();
         for (int y = 0; y < Height; ++y) {

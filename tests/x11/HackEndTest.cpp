@@ -16,7 +16,7 @@
 
 #include "tests/x11/X11TestSupport.h"
 
-namespace vg::testing {
+namespace vg::test {
 namespace {
 
 using std::chrono::microseconds;
@@ -188,4 +188,4 @@ TEST_F(HackEndTest, StopSignalsEndItWhileAnotherClientGrabsTheServer) {
 }
 
 }  // namespace
-}  // namespace vg::testing
+}  // namespace vg::test

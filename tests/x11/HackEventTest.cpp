@@ -19,7 +19,7 @@
 
 #include "tests/x11/X11TestSupport.h"
 
-namespace vg::testing {
+namespace vg::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -316,4 +316,4 @@ TEST_F(HackEventTest, AnEventEndsTheRunAtOnceWheneverItComes) {
 }
 
 }  // namespace
-}  // namespace vg::testing
+}  // namespace vg::test

@@ -15,7 +15,7 @@
 
 #include "tests/x11/X11TestSupport.h"
 
-namespace vg::testing {
+namespace vg::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,7 +170,7 @@ TEST_F(HackTest, StopSignalsEndItAtOnce) {
     }
 }
 
-TEST_F(HackTest, AfterStopAndContinueItGoesOnWithoutABurst) {
+TEST_F(HackTest, AfterStopAndContinueItGoesOn) {
     const Window window = MakeWindow(X(), 0, 0, 320, 240);
     auto hack = StartHack({"--window-id", Hex(window), "--seed", "3"});
     ASSERT_TRUE(WaitForDrawing(X(), window, Patience));
@@ -301,9 +301,9 @@ TEST_F(HackTest, ThirtyTwoBitVisualWindow) {
 }
 
 }  // namespace
-}  // namespace vg::testing
+}  // namespace vg::test
 
-namespace vg::testing {
+namespace vg::test {
 namespace {
 
 // Full screen over two RandR monitors of different sizes on one 1600 x 600 screen (the
@@ -416,9 +416,9 @@ TEST(HackFullScreen, MonitorModesFromTheSettings) {
 }
 
 }  // namespace
-}  // namespace vg::testing
+}  // namespace vg::test
 
-namespace vg::testing {
+namespace vg::test {
 namespace {
 
 // A monitor change that leaves the screen's size alone: the monitors rearranged, then the
@@ -479,9 +479,9 @@ TEST(HackFullScreen, AMonitorChangeGivesNewMazesOnTheNewMonitors) {
 }
 
 }  // namespace
-}  // namespace vg::testing
+}  // namespace vg::test
 
-namespace vg::testing {
+namespace vg::test {
 namespace {
 
 // `vindelgang --idle` on X11: once the screen-saver extension tells that the session has
@@ -524,4 +524,4 @@ TEST(HackIdle, StartsTheSaverWhenIdleAndAgainAfterAKeyEndedIt) {
 }
 
 }  // namespace
-}  // namespace vg::testing
+}  // namespace vg::test

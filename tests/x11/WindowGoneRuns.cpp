@@ -17,7 +17,7 @@
 
 #include "tests/x11/X11TestSupport.h"
 
-using namespace vg::testing;
+using namespace vg::test;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 

@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace vg::testing {
+namespace vg::test {
 
 namespace {
 
@@ -361,4 +361,4 @@ std::string Hex(unsigned long value) {
     return text;
 }
 
-}  // namespace vg::testing
+}  // namespace vg::test

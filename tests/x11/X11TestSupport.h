@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace vg::testing {
+namespace vg::test {
 
 // Xvfb on a free display number, stopped when the object goes.
 class VirtualX {
@@ -92,4 +92,4 @@ bool WaitForDrawing(Display* display, Window window, std::chrono::milliseconds t
 
 std::string Hex(unsigned long value);
 
-}  // namespace vg::testing
+}  // namespace vg::test

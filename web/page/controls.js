@@ -206,7 +206,7 @@
         select.id = domId(c);
         nodes[c.id] = select;
         select.addEventListener("change", () => {
-          if (c.setting === "Sprog") {
+          if (c.id === page.tables.form.languageControl) {
             page.M._vg_dialog_language_changed();
             page.applyPageLanguage();
           }

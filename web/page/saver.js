@@ -85,7 +85,12 @@
       saver.resize = new ResizeObserver((entries) => {
         const entry = entries[entries.length - 1];
         const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-        if (box) fitSaver(box.inlineSize, box.blockSize);
+        const css = entry.contentBoxSize && entry.contentBoxSize[0];
+        // An emulated pixel ratio (a browser's phone emulation) leaves the device-pixel box
+        // in CSS pixels; the stage's size times the ratio is right then.
+        const unscaled = box && css && (window.devicePixelRatio || 1) !== 1 &&
+          box.inlineSize === Math.round(css.inlineSize) && box.blockSize === Math.round(css.blockSize);
+        if (box && !unscaled) fitSaver(box.inlineSize, box.blockSize);
         else fitSaver(...stageSize());
       });
       try {

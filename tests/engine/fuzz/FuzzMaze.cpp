@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "config/Settings.h"
 #include "engine/Labyrint.h"
 #include "platform/RasterCanvas.h"
+#include "tests/support/SpanningTree.h"
 
 namespace {
 
@@ -67,27 +69,12 @@ vg::TSettings AnySettings(FuzzedDataProvider& input) {
 }
 
 void CheckSpanningTree(const vg::TMaze& maze) {
-    const std::int32_t w = maze.CellsAcross;
-    const std::int32_t h = maze.CellsDown;
-    std::int64_t openings = 0;
-    for (std::int32_t x = 1; x <= w; ++x) {
-        for (std::int32_t y = 1; y <= h; ++y) {
-            const std::uint8_t p = maze.PassageGrid[x][y];
-            Check((p & ~0x0F) == 0, "unknown passage bits");
-            Check(
-                ((p & vg::dirRight) != 0) == (x < w && (maze.PassageGrid[x + 1][y] & vg::dirLeft)),
-                "a passage open on one side only");
-            Check(((p & vg::dirDown) != 0) == (y < h && (maze.PassageGrid[x][y + 1] & vg::dirUp)),
-                  "a passage open on one side only");
-            Check(!(x == 1 && (p & vg::dirLeft)) && !(y == 1 && (p & vg::dirUp)),
-                  "a passage out of the grid");
-            openings += ((p & vg::dirRight) != 0) + ((p & vg::dirDown) != 0);
-        }
-    }
-    // With every cell carved (each carve opens one passage to a new cell), cells - 1
-    // passages make the maze a spanning tree.
-    Check(maze.VisitedCount == static_cast<std::int64_t>(w) * h, "a cell left uncarved");
-    Check(openings == static_cast<std::int64_t>(w) * h - 1, "not a tree");
+    // With every cell carved (each carve opens one passage to a new cell) the passages
+    // must make the maze a spanning tree.
+    const std::int64_t cells = static_cast<std::int64_t>(maze.CellsAcross) * maze.CellsDown;
+    Check(maze.VisitedCount == cells, "a cell left uncarved");
+    const std::string fault = vg::test::SpanningTreeFault(maze);
+    Check(fault.empty(), fault.c_str());
 }
 
 }  // namespace

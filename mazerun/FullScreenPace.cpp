@@ -1,4 +1,4 @@
-#include "saver/FullScreenPace.h"
+#include "mazerun/FullScreenPace.h"
 
 #include <algorithm>
 

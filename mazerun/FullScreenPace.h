@@ -1,6 +1,8 @@
-// The full-screen window's pace: 1000 ticks a second, as on every other host, in frames of
-// at most 60 a second whose ticks take at most half of a frame's time (TickPacer). The
-// window keeps its idle processing: each idle pass either runs the frame that is due or
+// The Windows full-screen window's pace: 1000 ticks a second, as on every other host, in
+// frames of at most 60 a second whose ticks take at most half of a frame's time, from the
+// same tick pacer as the paced driver (which the window does not use as a whole: its
+// mazes draw on its own GDI surfaces, on the local clock, shown after every fourth step).
+// The window keeps its idle processing: each idle pass either runs the frame that is due or
 // waits for it, and the wait ends early when input or any other message arrives, so a key
 // or a mouse movement still ends the saver at once.
 //
