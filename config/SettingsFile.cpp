@@ -140,7 +140,10 @@ void WriteSettingsInto(IniFile& file, const TSettings& s) {
     }
 }
 
-void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings) {
+void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings,
+                     const TSettle& settle) {
+    if (!WaitUntilSettled(path, settle))
+        throw EWriteError();
     IniFile file = LoadForEditing(path);
     WriteSettingsInto(file, settings);
     SaveIfModified(path, file);

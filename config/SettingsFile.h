@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "config/FileSettle.h"
+
 #include "config/Settings.h"
 
 namespace vg {
@@ -29,8 +31,10 @@ void ReadSettingsFrom(const IniFile& file, TSettings& settings);
 
 // Writes Version and the written keys of the settings table, in its order, every
 // other line of the file kept. All or nothing: on failure EWriteError is raised and
-// the file is as it was.
-void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings);
+// the file is as it was. A file that another program is still writing is waited for
+// (`settle`); one that does not come to rest is not saved over (EWriteError).
+void WriteSettingsTo(const std::filesystem::path& path, const TSettings& settings,
+                     const TSettle& settle = {});
 // The same writes into a file in memory, in the same order.
 void WriteSettingsInto(IniFile& file, const TSettings& settings);
 

@@ -1,6 +1,7 @@
 #include "setup/XScreenSaverFile.h"
 
 #include "config/FileReplace.h"
+#include "config/FileSettle.h"
 #include "config/IniFile.h"
 #include "setup/XScreenSaverPrograms.h"
 
@@ -69,8 +70,12 @@ std::optional<std::string> StandardProgramsResource(std::string_view defaultsTex
 
 TDaemonFileResult AddToDaemonFile(const std::filesystem::path& file,
                                   const std::filesystem::path& defaults,
-                                  const std::function<void()>& beforeReplace) {
+                                  const std::function<void()>& beforeReplace,
+                                  const TSettle& settle) {
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // Not a file another program is still writing in place, half done.
+        if (!WaitUntilSettled(file, settle))
+            return {TDaemonFileOutcome::ChangedMeanwhile, {}};
         const TFileState read = Read(file);
         if (read.Load == TFileLoad::Unreadable)
             return {TDaemonFileOutcome::Unreadable, read.Reason};

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/FileSettle.h"
+
 namespace vg {
 
 // Where the daemon keeps its built-in settings, with its standard programs list
@@ -45,9 +47,12 @@ std::optional<std::string> StandardProgramsResource(std::string_view defaultsTex
 // The file is read again just before it is replaced: when another program
 // changed it meanwhile, ours is not written over it, and the whole addition is
 // made once more on the new text; a second change gives ChangedMeanwhile.
-// `beforeReplace` (for tests) runs between reading and replacing each time.
+// `beforeReplace` (for tests) runs between reading and replacing each time. A file
+// that another program is still writing is waited for (`settle`) before it is read;
+// one that does not come to rest gives ChangedMeanwhile.
 TDaemonFileResult AddToDaemonFile(const std::filesystem::path& file,
                                   const std::filesystem::path& defaults,
-                                  const std::function<void()>& beforeReplace = {});
+                                  const std::function<void()>& beforeReplace = {},
+                                  const TSettle& settle = {});
 
 }  // namespace vg

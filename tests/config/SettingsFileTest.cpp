@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <thread>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -133,6 +137,44 @@ TEST_F(SettingsFileTest, ASaveNeverWritesAFileTheReadersRefuse) {
             return s;
         }()));
     }
+}
+
+// Another program writing the file in place (truncated, half written, the rest a moment
+// later) is waited for: the save takes its whole text, and one that never comes to rest
+// is not saved over.
+TEST_F(SettingsFileTest, ASaveWaitsForAnotherProgramsInPlaceWriteToEnd) {
+    // Cut in the middle of their first section, before ours.
+    const std::string theirs =
+        "[Theirs]\r\nLong=" + std::string(4000, 'o') + "\r\n[Vindelgang]\r\nPauseSek=7\r\n";
+    Store("[Vindelgang]\r\nPauseSek=1\r\n");
+    test::WriteBytes(Ini(), theirs.substr(0, theirs.size() / 2));
+    std::thread rest([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ofstream(Ini(), std::ios::binary | std::ios::app) << theirs.substr(theirs.size() / 2);
+    });
+    // A quiet while far longer than the other program's pause, on any machine.
+    WriteSettingsTo(Ini(), Changed(), TSettle{std::chrono::seconds(2), std::chrono::seconds(60)});
+    rest.join();
+    IniFile expected(theirs);
+    WriteSettingsInto(expected, Changed());
+    EXPECT_EQ(Stored(), expected.Bytes());
+}
+
+TEST_F(SettingsFileTest, AFileThatNeverComesToRestIsNotSavedOver) {
+    Store("[Vindelgang]\r\nPauseSek=1\r\n");
+    std::atomic<bool> stop = false;
+    std::thread writer([&] {
+        for (int round = 0; !stop; ++round) {
+            test::WriteBytes(Ini(), "[Vindelgang]\r\nPauseSek=" + std::to_string(round) + "\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    EXPECT_THROW(WriteSettingsTo(Ini(), Changed(),
+                                 TSettle{std::chrono::seconds(5), std::chrono::milliseconds(300)}),
+                 EWriteError);
+    stop = true;
+    writer.join();
+    EXPECT_EQ(Stored().find("Version"), std::string::npos) << "saved over the other program";
 }
 
 TEST_F(SettingsFileTest, MissingFileLeavesDefaultsAndCreatesNothing) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "setup/XScreenSaverFile.h"
 #include "setup/XScreenSaverPrograms.h"
@@ -151,6 +153,26 @@ TEST_F(XScreenSaverFile, UnreadableUnwritableAndLinkedFiles) {
     EXPECT_EQ(AddToDaemonFile(File(), DefaultsFile()).Outcome, TDaemonFileOutcome::Added);
     EXPECT_TRUE(fs::is_symlink(File()));
     EXPECT_EQ(Read(dir_ / "dotfiles" / "xscreensaver"), AddToProgramsList(UserFile).Text);
+}
+
+// Another program writing the file in place (truncated, half written, the rest a moment
+// later) is waited for: our entry is added to its whole text.
+TEST_F(XScreenSaverFile, AnInPlaceWriteOfAnotherProgramIsWaitedFor) {
+    Write(DefaultsFile(), Defaults);
+    // Cut in the middle of a long comment before the list.
+    const std::string theirs = "! " + std::string(4000, 'o') + "\nmode:\t\tone\n" + UserFile;
+    Write(File(), UserFile);
+    Write(File(), theirs.substr(0, theirs.size() / 2));
+    std::thread rest([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ofstream(File(), std::ios::binary | std::ios::app) << theirs.substr(theirs.size() / 2);
+    });
+    // A quiet while far longer than the other program's pause, on any machine.
+    const TDaemonFileResult result =
+        AddToDaemonFile(File(), DefaultsFile(), {}, TSettle{std::chrono::seconds(2), std::chrono::seconds(60)});
+    rest.join();
+    EXPECT_EQ(result.Outcome, TDaemonFileOutcome::Added);
+    EXPECT_EQ(Read(File()), AddToProgramsList(theirs).Text);
 }
 
 // The size our own reading takes: an addition that would go beyond it is refused before

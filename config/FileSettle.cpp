@@ -1,0 +1,58 @@
+#include "config/FileSettle.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <thread>
+
+namespace vg {
+
+namespace {
+
+struct TLook {
+    std::uintmax_t Size = 0;
+    std::filesystem::file_time_type Written;
+    bool operator==(const TLook&) const = default;
+};
+
+std::optional<TLook> Look(const std::filesystem::path& path) {
+    std::error_code error;
+    TLook look;
+    look.Written = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    look.Size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    return look;
+}
+
+}  // namespace
+
+bool WaitUntilSettled(const std::filesystem::path& path, const TSettle& settle) {
+    using std::chrono::duration_cast;
+    using std::chrono::milliseconds;
+    const auto deadline = std::chrono::steady_clock::now() + settle.Patience;
+    std::optional<TLook> last = Look(path);
+    while (last) {
+        const auto age = duration_cast<milliseconds>(std::filesystem::file_time_type::clock::now() -
+                                                     last->Written);
+        // A time in the future (another machine's clock on a network folder) tells
+        // nothing: then the file is watched for a whole quiet while.
+        const bool future = age.count() < 0;
+        if (!future && age >= settle.Quiet)
+            return true;
+        const auto left = duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        const milliseconds wait = future ? settle.Quiet : settle.Quiet - age;
+        std::this_thread::sleep_for(std::min(wait, left));
+        const std::optional<TLook> now = Look(path);
+        if (future && wait <= left && now == last)
+            return true;
+        last = now;
+    }
+    return true;
+}
+
+}  // namespace vg
