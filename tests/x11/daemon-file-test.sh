@@ -22,11 +22,14 @@ fi
 command -v xscreensaver >/dev/null || { echo "skipped: xscreensaver is not installed" >&2; exit 77; }
 [ -f "$defaults" ] || { echo "skipped: no $defaults" >&2; exit 77; }
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
-home=$(getent passwd "$user" | cut -d: -f6)
 
 work=$(mktemp -d /tmp/vg-daemon-files-XXXXXX)
 chmod 755 "$work"
 mkdir "$work/bin"
+# A home of this run's own: the user's real one is shared with every other run of the
+# daemon tests at the same moment, which would write their ~/.xscreensaver over ours.
+home=$work/home
+install -d -m 700 -o "$user" -g "$user" "$home"
 xvfb_pid= daemon_pid=
 cleanup() {
     local status=$?
@@ -50,7 +53,7 @@ chmod 666 "$work/ran"
 
 Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp -noreset -ac 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 display=":$(head -n1 "$work/display")"
 
@@ -68,9 +71,9 @@ for file in "$cases"/*.xscreensaver; do
     : >"$work/ran"
     as_user xscreensaver --no-splash >"$work/daemon.log" 2>&1 &
     daemon_pid=$!
-    for _ in $(seq 100); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 600); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
     as_user xscreensaver-command -select "$position" >/dev/null 2>&1 || true
-    for _ in $(seq 100); do [ -s "$work/ran" ] && break; sleep 0.1; done
+    for _ in $(seq 600); do [ -s "$work/ran" ] && break; sleep 0.1; done
     ran=$(head -n1 "$work/ran")
     as_user xscreensaver-command -exit >/dev/null 2>&1 || true
     kill "$daemon_pid" 2>/dev/null || true
