@@ -35,21 +35,29 @@ cleanup() {
     local status=$?
     set +e
     if [ -n "$daemon_pid" ]; then kill "$daemon_pid" 2>/dev/null; wait "$daemon_pid" 2>/dev/null; fi
-    pkill -u "$user" -f "^/bin/sh $work/bin/" 2>/dev/null
+    stop_stand_ins
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
     rm -rf "$work"
     exit "$status"
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# Ends the stand-ins the daemon started and has not ended itself. They note their
+# process ids: once a stand-in has become "sleep", nothing else names it as ours.
+stop_stand_ins() {
+    local pid
+    for pid in $(cat "$work/pids" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
+    : >"$work/pids"
+}
 
 # Stand-ins: each writes its name to "ran" and waits to be ended.
 for name in a b c d e vindelgang; do
-    printf '#!/bin/sh\necho %s >>%s/ran\nexec sleep 600\n' "$name" "$work" >"$work/bin/$name"
+    printf '#!/bin/sh\necho $$ >>%s/pids\necho %s >>%s/ran\nexec sleep 600\n' "$work" "$name" "$work" \
+        >"$work/bin/$name"
     chmod 755 "$work/bin/$name"
 done
-touch "$work/ran"
-chmod 666 "$work/ran"
+touch "$work/ran" "$work/pids"
+chmod 666 "$work/ran" "$work/pids"
 
 Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp -noreset -ac 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
@@ -79,7 +87,7 @@ for file in "$cases"/*.xscreensaver; do
     kill "$daemon_pid" 2>/dev/null || true
     wait "$daemon_pid" 2>/dev/null || true
     daemon_pid=
-    pkill -u "$user" -f "^/bin/sh $work/bin/" 2>/dev/null || true
+    stop_stand_ins
     if [ "$ran" = vindelgang ]; then
         echo "$name: the daemon runs the entry added at position $position"
     else
