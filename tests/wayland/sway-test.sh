@@ -30,12 +30,20 @@ vnc_pids=()
 cleanup() {
     local status=$? pid
     set +e
+    if [ $status != 0 ]; then
+        for pid in "${vnc_pids[@]}"; do
+            kill -0 "$pid" 2>/dev/null || echo "--- wayvnc ($pid) had ended" >&2
+        done
+    fi
     for pid in "$hack_pid" "${vnc_pids[@]}" "$sway_pid"; do
         if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
     done
     if [ $status != 0 ]; then
         echo "--- sway's log" >&2; tail -20 "$work/sway.log" >&2
         echo "--- the hack's log" >&2; cat "$work/hack.log" >&2
+        for log in "$work"/wayvnc-*.log; do
+            [ -s "$log" ] && { echo "--- $(basename "$log" .log)'s log" >&2; tail -20 "$log" >&2; }
+        done
     fi
     rm -rf "$work"
     exit "$status"
