@@ -26,7 +26,7 @@ all=(
     "${release[@]}"
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    wine64 xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick fonts-liberation
+    wine64 fonts-wine xvfb xauth x11-apps x11-xserver-utils xdotool imagemagick fonts-liberation
     xscreensaver procps libxml2-utils python3
     # The settings program's interface tests: the accessibility bus and its Python
     # bindings, a session bus of their own.

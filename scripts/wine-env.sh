@@ -10,8 +10,9 @@
 #
 # The settings come from lessons learned running the saver under Wine without a desktop:
 # no Mono/Gecko installer prompts, no 2-second wait whenever a full-screen or captioned
-# window closes (Managed=N), and "Arial" and the dialog fonts mapped to Liberation fonts
-# instead of whatever Wine would substitute.
+# window closes (Managed=N), the dialog's "MS Sans Serif" from Wine's own fonts, and "Arial"
+# and the other dialog fonts mapped to Liberation fonts instead of whatever Wine would
+# substitute.
 
 VG_WINE=/usr/lib/wine/wine64
 VG_WINESERVER=/usr/lib/wine/wineserver64
@@ -32,15 +33,33 @@ vg_wine_env() {
 # vg_wine_prefix_init: creates the prefix and writes our registry settings, once.
 vg_wine_prefix_init() {
     : "${WINEPREFIX:?call vg_wine_env first}"
-    local marker="$WINEPREFIX/.vindelgang-prefix-ready"
+    local marker="$WINEPREFIX/.vindelgang-prefix-ready-2"
     [ -f "$marker" ] && return 0
     echo "Preparing the Wine prefix $WINEPREFIX (first start takes a while)" >&2
     # wineboot opens no window here, so it runs without a display too.
     DISPLAY= "$VG_WINE" wineboot -i >/dev/null 2>&1 || true
     local reg=("$VG_WINE" reg add)
     "${reg[@]}" 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null
-    local font
-    for font in "Arial" "MS Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI"; do
+    # The dialog's font, "MS Sans Serif" at 8 points, is the one its layout was made for: its
+    # labels are exactly as wide as their texts in it. Wine brings a bitmap font of that name,
+    # measured to the pixel against the layout (Liberation Sans is 3 to 7 % wider, so Danish
+    # captions ran into each other; Liberation Sans Narrow 10 to 15 % narrower); the prefix
+    # gets it where Wine does not find it by itself. Without it, Liberation Sans stands in.
+    local font sserife=
+    for sserife in /usr/share/wine/fonts/sserife.fon /usr/lib/wine/fonts/sserife.fon ""; do
+        [ -z "$sserife" ] || [ -f "$sserife" ] && break
+    done
+    local replaced=("Arial" "MS Shell Dlg" "MS Shell Dlg 2" "Segoe UI")
+    if [ -n "$sserife" ]; then
+        mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+        cp "$sserife" "$WINEPREFIX/drive_c/windows/Fonts/"
+        # A prefix made before kept a replacement that would hide the font.
+        "$VG_WINE" reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v "MS Sans Serif" /f \
+            >/dev/null 2>&1 || true
+    else
+        replaced+=("MS Sans Serif")
+    fi
+    for font in "${replaced[@]}"; do
         "${reg[@]}" 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
             /d "Liberation Sans" /f >/dev/null
     done

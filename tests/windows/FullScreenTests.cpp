@@ -324,6 +324,22 @@ TEST_F(FullScreenTest, CloseRequestsAskForThePassword) {
     EXPECT_EQ(PasswordCalls(), 2u);
 }
 
+// The monitor's power-off, posted, passes the message loop's filter and then the window's own
+// rules: it asks for the password once, not once for each.
+TEST_F(FullScreenTest, PostedMonitorOffAsksForThePasswordOnce) {
+    SetPasswordFlag(1);
+    ASSERT_TRUE(InstallTestPasswordLibrary()) << "could not copy PASSWORD.CPL";
+    MakeEveryPasswordWrong();
+    HWND window = Start(FastSettings(0, "MonitorTurnOffExit=1\r\n"));
+    ASSERT_NE(window, nullptr);
+    WaitUntilRunning(window);
+    ASSERT_TRUE(PostMessageW(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2));
+    EXPECT_TRUE(WaitUntil(ExitLimit, [] { return PasswordCalls() >= 1; }))
+        << "the power-off did not ask for the password";
+    EXPECT_TRUE(StillRunningAfter(1500)) << "a wrong password ended the saver";
+    EXPECT_EQ(PasswordCalls(), 1u);
+}
+
 // Alt+F4 is a close request like any other: with protection on it asks for the password, and a
 // wrong one keeps the saver running (the system's own Alt+F4 handling would close it at once).
 TEST_F(FullScreenTest, AltF4AsksForThePassword) {
