@@ -15,6 +15,8 @@ enter_private_namespace() {
     fi
 }
 
+# Tests run programs as this user with setpriv, which becomes the program itself (runuser
+# would stay between as its parent), so a process id the test keeps is the program's.
 user=vgsaver
 make_user() {
     id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"

@@ -41,15 +41,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-as_user() {
-    runuser -u "$user" -- env -i HOME="$work" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime" \
+# Runs a program as the user in place of the (sub)shell, so that a backgrounded call's $! is
+# the program's own process id; as_user waits for it in a subshell of its own.
+run_as_user() {
+    exec setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="$work" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime" \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus" WAYLAND_DISPLAY=wayland-1 "$@"
 }
-as_user dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus" \
+as_user() { (run_as_user "$@"); }
+run_as_user dbus-daemon --session --nofork --nopidfile --address="unix:path=$runtime/bus" \
     >/dev/null 2>&1 &
 bus_pid=$!
 wait_for "the session bus did not start" test -S "$runtime/bus"
-as_user mutter --headless --wayland --no-x11 --virtual-monitor 800x600 \
+run_as_user mutter --headless --wayland --no-x11 --virtual-monitor 800x600 \
     --wayland-display=wayland-1 >"$work/mutter.log" 2>&1 &
 mutter_pid=$!
 wait_for "mutter did not start" test -S "$runtime/wayland-1"
@@ -69,7 +72,7 @@ for entry in "${cases[@]}"; do
     name=${entry%%|*}
     read -ra input <<<"${entry#*|}"
     echo "-- a window full screen on the output, ended by $name" >&2
-    as_user "$work/vindelgang" --fullscreen --verbose --seed 21 --steps 400 \
+    run_as_user "$work/vindelgang" --fullscreen --verbose --seed 21 --steps 400 \
         >"$work/hack.log" 2>&1 &
     hack_pid=$!
     wait_for "no window full screen on the output" shown
@@ -83,7 +86,7 @@ for entry in "${cases[@]}"; do
 done
 
 echo "-- started by mutter's idle monitor" >&2
-as_user "$work/vindelgang" --idle --idle-after 2 --verbose --seed 21 --steps 400 \
+run_as_user "$work/vindelgang" --idle --idle-after 2 --verbose --seed 21 --steps 400 \
     >"$work/hack.log" 2>&1 &
 hack_pid=$!
 wait_for "idle time did not start the saver" shown

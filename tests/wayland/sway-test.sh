@@ -57,11 +57,14 @@ bar {
     }
 }
 EOT
-as_user() {
-    runuser -u "$user" -- env -i HOME="$work" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime" \
+# Runs a program as the user in place of the (sub)shell, so that a backgrounded call's $! is
+# the program's own process id; as_user waits for it in a subshell of its own.
+run_as_user() {
+    exec setpriv --reuid="$user" --regid="$user" --init-groups env -i HOME="$work" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$runtime" \
         WAYLAND_DISPLAY=wayland-1 SWAYSOCK="$runtime/sway.sock" "$@"
 }
-as_user WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+as_user() { (run_as_user "$@"); }
+run_as_user WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/config" >"$work/sway.log" 2>&1 &
 sway_pid=$!
 wait_for "sway did not start" test -S "$runtime/wayland-1"
@@ -95,18 +98,19 @@ wait_for "sway's bar does not show" bar_shows
 
 # wayvnc gives each output a virtual pointer and keyboard.
 for output in HEADLESS-1 HEADLESS-2; do
-    as_user wayvnc -u -o "$output" "$runtime/vnc-$output" >"$work/wayvnc-$output.log" 2>&1 &
+    run_as_user wayvnc -u -o "$output" "$runtime/vnc-$output" >"$work/wayvnc-$output.log" 2>&1 &
     vnc_pids+=($!)
 done
 wait_for "wayvnc did not start" test -S "$runtime/vnc-HEADLESS-2"
 
 start_hack() {
-    as_user "$work/vindelgang" --fullscreen --verbose --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
+    run_as_user "$work/vindelgang" --fullscreen --verbose --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
     hack_pid=$!
     for _ in $(seq 600); do
         shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && return 0
         sleep 0.1
     done
+    [ -z "$shots" ] || cp "$work/shown.ppm" "$shots/failed-look.ppm"
     fail "the outputs do not show their mazes" \
         "($(differences "$work/shown.ppm" "$work/two.ppm") pixels of the last look differ)"
 }
@@ -151,7 +155,7 @@ done
 # The windows that compositors without the layer shell get, one full screen on each
 # output; the compositor closing one (swaymsg kill) ends the run cleanly.
 echo "-- windows full screen on each output, one closed by the compositor" >&2
-as_user "$work/vindelgang" --fullscreen --wayland-windows --seed 21 --steps 400 \
+run_as_user "$work/vindelgang" --fullscreen --wayland-windows --seed 21 --steps 400 \
     >"$work/hack.log" 2>&1 &
 hack_pid=$!
 for _ in $(seq 600); do
@@ -164,6 +168,27 @@ if [ -n "$shots" ]; then as_user grim - >"$shots/sway-windows.png"; fi
 as_user swaymsg '[app_id="vindelgang"] kill' >/dev/null
 wait_for "closing a window did not end the run" ended
 end_status
+
+# Skaerme 1, one maze over all outputs: each output shows its part of the maze of the
+# outputs' bounding box, as on X11.
+echo "-- one maze over both outputs" >&2
+"$render" --seed 21 --size 1600x600 --steps 600 --out "$work/spanned.ppm" 2>/dev/null
+/usr/bin/convert "$work/spanned.ppm" -crop 1000x600+0+0 +repage "$work/spanned-one.ppm"
+/usr/bin/convert "$work/spanned.ppm" -crop 600x400+1000+0 +repage "$work/spanned-two.ppm"
+printf '[Vindelgang]\r\nSkaerme=1\r\n' >"$work/spanned.ini"
+chmod 644 "$work/spanned.ini"
+run_as_user "$work/vindelgang" --fullscreen --settings "$work/spanned.ini" --seed 21 --steps 600 \
+    >"$work/hack.log" 2>&1 &
+hack_pid=$!
+for _ in $(seq 600); do
+    shows HEADLESS-1 "$work/spanned-one.ppm" && shows HEADLESS-2 "$work/spanned-two.ppm" && break
+    sleep 0.1
+done
+shows HEADLESS-1 "$work/spanned-one.ppm" || fail "the first output does not show its part of the one maze"
+shows HEADLESS-2 "$work/spanned-two.ppm" || fail "the second output does not show its part of the one maze"
+kill "$hack_pid"
+wait "$hack_pid" 2>/dev/null || true
+hack_pid=
 
 # An output of scale 2: its surface gets buffers of device pixels, so its maze is the one
 # of its full device size with 1-pixel details still one device pixel.
@@ -203,7 +228,7 @@ hack_pid=
 # the runner; the next idle time starts it again. The idle time must be longer than the
 # test takes to see the bar again.
 echo "-- started by idle time, twice" >&2
-as_user "$work/vindelgang" --idle --idle-after 4 --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
+run_as_user "$work/vindelgang" --idle --idle-after 4 --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
 hack_pid=$!
 for round in 1 2; do
     wait_for "round $round: idle time did not start the saver" shows HEADLESS-3 "$work/three.ppm"
