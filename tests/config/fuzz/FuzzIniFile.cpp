@@ -4,9 +4,9 @@
 // faster target; this one is about the file: reading it, and replacing it.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
