@@ -103,12 +103,14 @@ TEST(SettingsWriteKill, FileIsAlwaysTheOldOrTheNewText) {
         SCOPED_TRACE("round " + std::to_string(round));
         ResetEvent(ready);
         HANDLE child = StartWriter(file, eventName);
-        ASSERT_NE(child, nullptr) << "cannot start the writer";
+        ASSERT_NE(child, nullptr) << "cannot start the writer (error " << GetLastError() << ")";
         const DWORD waited = WaitForSingleObject(ready, 15000);
         Sleep(static_cast<DWORD>(delay(random)));
         TerminateProcess(child, 9);
-        WaitForSingleObject(child, 5000);
+        // Gone before the next one starts, however busy the machine.
+        const DWORD ended = WaitForSingleObject(child, 30000);
         CloseHandle(child);
+        ASSERT_EQ(ended, WAIT_OBJECT_0) << "the killed writer did not end";
         ASSERT_EQ(waited, WAIT_OBJECT_0) << "the writer never finished its first write";
 
         const auto text = ReadFileBytes(file.wstring());

@@ -10,6 +10,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -70,6 +71,31 @@ bool InXLibraries(void* address) {
     return dladdr(address, &info) != 0 && info.dli_fname != nullptr &&
            (std::strstr(info.dli_fname, "libxcb") != nullptr ||
             std::strstr(info.dli_fname, "libX11") != nullptr);
+}
+
+// Whether this poll() was called by the X libraries. The frames of this library, and in
+// a sanitizer build the sanitizer's own poll() and backtrace() put before ours, are passed
+// over to reach the caller; asking Xlib for its queue from inside Xlib would wait for its
+// own lock for ever.
+bool CalledFromXLibraries() {
+    Dl_info self{};
+    dladdr(reinterpret_cast<void*>(&InXLibraries), &self);
+    void* frames[12] = {};
+    const int depth = backtrace(frames, 12);
+    for (int frame = 0; frame < depth; ++frame) {
+        Dl_info info{};
+        if (dladdr(frames[frame], &info) == 0) {
+            return false;
+        }
+        const bool ours = info.dli_fbase == self.dli_fbase;
+        const bool interceptor =
+            info.dli_sname != nullptr && (std::strcmp(info.dli_sname, "poll") == 0 ||
+                                          std::strcmp(info.dli_sname, "backtrace") == 0);
+        if (!ours && !interceptor) {
+            return InXLibraries(frames[frame]);
+        }
+    }
+    return false;
 }
 
 template <typename Function>
@@ -140,8 +166,7 @@ int XSync(Display* display, Bool discard) {
 int poll(pollfd* fds, nfds_t count, int timeout) {
     static const auto next = Next(&poll, "poll");
     const char* report = std::getenv("VG_TEST_SLEEP_REPORT");
-    if (report != nullptr && timeout != 0 && g_display != nullptr &&
-        !InXLibraries(__builtin_return_address(0))) {
+    if (report != nullptr && timeout != 0 && g_display != nullptr && !CalledFromXLibraries()) {
         // QueuedAlready only counts; it reads and writes nothing.
         if (const int queued = XEventsQueued(g_display, QueuedAlready); queued > 0) {
             std::ofstream(report, std::ios::app)
