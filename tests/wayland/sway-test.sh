@@ -182,11 +182,14 @@ print(" ".join(sorted(names)))'
 }
 both_fullscreen() { [ "$(fullscreen_outputs)" = "HEADLESS-1 HEADLESS-2" ]; }
 wait_for "the windows are not full screen on both outputs" both_fullscreen
-# The first output's pixels only: under load, the window on the second output sometimes
-# shows with parts of the maze missing, not yet explained (the layer-shell cases compare
-# both outputs and have not shown it).
-for _ in $(seq 600); do shows HEADLESS-1 "$work/one.ppm" && break; sleep 0.1; done
+# A window can be configured more than once (tiled first, then full screen): the mazes
+# must follow the last size.
+for _ in $(seq 600); do
+    shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && break
+    sleep 0.1
+done
 shows HEADLESS-1 "$work/one.ppm" || fail "the windows do not show the first output's maze"
+shows HEADLESS-2 "$work/two.ppm" || fail "the windows do not show the second output's maze"
 if [ -n "$shots" ]; then as_user grim - >"$shots/sway-windows.png"; fi
 as_user swaymsg '[app_id="vindelgang"] kill' >/dev/null
 wait_for "closing a window did not end the run" ended
