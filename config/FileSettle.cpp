@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -27,13 +28,32 @@ std::optional<TLook> Look(const std::filesystem::path& path) {
     return look;
 }
 
+// The file this process saved last, as it then stood.
+std::mutex g_ownMutex;
+std::filesystem::path g_ownPath;
+std::optional<TLook> g_ownLook;
+
+bool AsOwnSaveLeftIt(const std::filesystem::path& path, const std::optional<TLook>& look) {
+    const std::lock_guard<std::mutex> lock(g_ownMutex);
+    return look && g_ownLook && g_ownPath == path && *look == *g_ownLook;
+}
+
 }  // namespace
+
+void NoteOwnSave(const std::filesystem::path& path) {
+    const std::optional<TLook> look = Look(path);
+    const std::lock_guard<std::mutex> lock(g_ownMutex);
+    g_ownPath = path;
+    g_ownLook = look;
+}
 
 bool WaitUntilSettled(const std::filesystem::path& path, const TSettle& settle) {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     const auto deadline = std::chrono::steady_clock::now() + settle.Patience;
     std::optional<TLook> last = Look(path);
+    if (AsOwnSaveLeftIt(path, last))
+        return true;
     while (last) {
         const auto age = duration_cast<milliseconds>(std::filesystem::file_time_type::clock::now() -
                                                      last->Written);

@@ -17,7 +17,12 @@ struct TSettle {
 };
 
 // Waits until `path` was last changed at least `Quiet` ago and stays so; true then
-// (a missing file included), false when it was still changing after `Patience`.
+// (a missing file included), false when it was still changing after `Patience`. A file
+// that is still as this process last saved it (NoteOwnSave) is not waited for: nobody
+// else has written it since.
 bool WaitUntilSettled(const std::filesystem::path& path, const TSettle& settle = {});
+
+// Records `path` as this process has just saved it.
+void NoteOwnSave(const std::filesystem::path& path);
 
 }  // namespace vg

@@ -6,6 +6,7 @@
 #include "config/AsciiText.h"
 #include "config/Errors.h"
 #include "config/FileReplace.h"
+#include "config/FileSettle.h"
 
 namespace vg {
 
@@ -295,6 +296,7 @@ void SaveFileBytes(const std::filesystem::path& path, std::string_view bytes) {
     // afterwards fails before anything is written, and the old file stays readable.
     if (bytes.size() > MaxProfileFileBytes || !ReplaceFileContents(path, bytes))
         throw EWriteError();
+    NoteOwnSave(path);
 }
 
 }  // namespace vg

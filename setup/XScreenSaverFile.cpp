@@ -118,6 +118,7 @@ TDaemonFileResult AddToDaemonFile(const std::filesystem::path& file,
         };
         switch (ReplaceFileContents(file, change.Text, stillCurrent)) {
             case TReplace::Replaced:
+                NoteOwnSave(file);
                 return {withStandardList ? TDaemonFileOutcome::AddedWithStandardList
                                          : TDaemonFileOutcome::Added,
                         {}};

@@ -1,6 +1,7 @@
 #include "tools/ImageFiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <gif_lib.h>
 #include <png.h>
 #include <sys/stat.h>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -24,16 +27,110 @@ std::size_t ByteCount(const RgbImage& image) {
     throw ImageWriteError("cannot write " + path + ": " + reason);
 }
 
+// The temporaries being written, for the stop signals' handler: it removes them (and
+// only that; the old pictures stay as they were), says so and ends the run. Slots are
+// filled and cleared with the signals blocked, so the handler never sees half a name.
+constexpr int kPendingSlots = 4;
+char g_pending[kPendingSlots][PATH_MAX];
+
+class SignalsBlocked {
+  public:
+    SignalsBlocked() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&stops, signal);
+        sigprocmask(SIG_BLOCK, &stops, &before_);
+    }
+    ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsBlocked(const SignalsBlocked&) = delete;
+    SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+  private:
+    sigset_t before_;
+};
+
+int HoldPending(const std::string& temp) {
+    for (int slot = 0; slot < kPendingSlots; ++slot) {
+        if (g_pending[slot][0] == '\0' && temp.size() < PATH_MAX) {
+            std::memcpy(g_pending[slot], temp.c_str(), temp.size() + 1);
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void StopHandler(int signal) {
+    for (char* temp : g_pending) {
+        if (temp[0] != '\0')
+            ::unlink(temp);
+    }
+    static const char message[] =
+        "vindelgang-render: interrupted; nothing written, earlier pictures left as they were\n";
+    const ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// The file that `path` leads to, symbolic links followed one by one (a relative link
+// from the link's folder), as the settings file is saved: a linked picture stays a link
+// and the file it leads to is replaced. The last link may lead nowhere yet.
+std::string LinkTarget(const std::string& path) {
+    std::filesystem::path at = path;
+    for (int links = 0; links < 40; ++links) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, error)))
+            return at.string();
+        const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+        if (error)
+            return at.string();
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at.string();
+}
+
+// The temporary's name beside `target`: the picture's own name and ".XXXXXX.tmp" where
+// that fits in a file name, else a short one of the tool's.
+std::string TemporaryPattern(const std::string& target) {
+    const std::filesystem::path path = target;
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest <= 0)
+        longest = NAME_MAX;
+    const std::string suffix = ".XXXXXX.tmp";
+    if (path.filename().string().size() + suffix.size() <= static_cast<std::size_t>(longest))
+        return target + suffix;
+    return (folder / (".vindelgang-render" + suffix)).string();
+}
+
+}  // namespace
+
+void HandleStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = StopHandler;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&action.sa_mask, signal);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+namespace {
+
 // A picture's file, written as a temporary beside it and renamed over it once
-// complete: a run that fails half-way (a full disk, a kill) leaves the file it was
-// to replace as it was. An uncommitted temporary is removed with this object.
+// complete: a run that fails half-way (a full disk, a kill, a stop signal) leaves the
+// file it was to replace as it was. An uncommitted temporary is removed with this object.
 class PendingFile {
   public:
-    explicit PendingFile(const std::string& path) : path_(path), temp_(path + ".XXXXXX.tmp") {
+    explicit PendingFile(const std::string& path)
+        : path_(path), target_(LinkTarget(path)), temp_(TemporaryPattern(target_)) {
+        const SignalsBlocked blocked;
         fd_ = ::mkstemps(temp_.data(), 4);
         if (fd_ < 0) {
             FailWriting(path_, std::strerror(errno));
         }
+        slot_ = HoldPending(temp_);
         // mkstemps makes the file private; a picture gets the mode any new file gets.
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -43,9 +140,11 @@ class PendingFile {
         if (fd_ >= 0) {
             ::close(fd_);
         }
+        const SignalsBlocked blocked;
         if (!committed_) {
             ::unlink(temp_.c_str());
         }
+        Release(slot_);
     }
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
@@ -59,16 +158,26 @@ class PendingFile {
     }
     // The written temporary becomes the file.
     void Commit() {
-        if (std::rename(temp_.c_str(), path_.c_str()) != 0) {
+        const SignalsBlocked blocked;
+        if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
             FailWriting(path_, std::strerror(errno));
         }
         committed_ = true;
+        Release(slot_);
+        slot_ = -1;
     }
 
   private:
+    static void Release(int slot) {
+        if (slot >= 0)
+            g_pending[slot][0] = '\0';
+    }
+
     std::string path_;
+    std::string target_;
     std::string temp_;
     int fd_ = -1;
+    int slot_ = -1;
     bool committed_ = false;
 };
 

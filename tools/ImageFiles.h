@@ -22,6 +22,10 @@ class ImageWriteError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// From here on SIGINT, SIGTERM and SIGHUP remove the temporaries being written and end
+// the run with a line on standard error; the pictures they were to replace stay.
+void HandleStopSignals();
+
 void WritePng(const std::string& path, const RgbImage& image);
 // Header exactly "P6\n<W> <H>\n255\n", then R, G, B per pixel.
 void WritePpm(const std::string& path, const RgbImage& image);

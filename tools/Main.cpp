@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
             std::cout << SettingsSection(*options);
             return 0;
         }
+        HandleStopSignals();
         Render(*options, std::cerr, isatty(STDERR_FILENO) != 0);
         return 0;
     } catch (const SettingsFileError& error) {

@@ -70,9 +70,12 @@ void CheckKey(const std::string& name, const std::string& value) {
     const auto hasLineEnd = [](const std::string& s) {
         return s.find_first_of("\r\n") != std::string::npos;
     };
-    if (hasLineEnd(name) || hasLineEnd(value) || name.front() == '[' ||
-        name.find('=') != std::string::npos) {
+    if (hasLineEnd(name) || name.front() == '[' || name.find('=') != std::string::npos) {
         throw LinkError("'" + PercentEncode(name) + "' is not a settings key");
+    }
+    // The key is sound; the message names the value that is not.
+    if (hasLineEnd(value)) {
+        throw LinkError(name + ": '" + Quoted(value) + "' holds a line end");
     }
 }
 

@@ -67,6 +67,10 @@ struct Output {
     bool Closed = false;     // the compositor took the surface away
     std::int32_t Width = 0;  // surface coordinates, as configured
     std::int32_t Height = 0;
+    // A window's size from its last toplevel configure, which takes effect with the
+    // surface configure that follows it.
+    std::int32_t ToplevelWidth = 0;
+    std::int32_t ToplevelHeight = 0;
     std::int32_t BufferScale = 1;
     TRect Place{};  // device pixels of the layout
 
@@ -335,15 +339,15 @@ class WaylandHack {
     static void XdgSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
         auto* output = static_cast<Output*>(data);
         xdg_surface_ack_configure(surface, serial);
-        output->Host->Configured(*output, output->Width, output->Height);
+        output->Host->Configured(*output, output->ToplevelWidth, output->ToplevelHeight);
     }
     static void ToplevelConfigure(void* data, xdg_toplevel* /*toplevel*/, std::int32_t width,
                                   std::int32_t height, wl_array* /*states*/) {
         auto* output = static_cast<Output*>(data);
         // No size: the window chooses, and takes its output's.
         const std::int32_t scale = std::max(output->Scale, 1);
-        output->Width = width > 0 ? width : output->ModeWidth / scale;
-        output->Height = height > 0 ? height : output->ModeHeight / scale;
+        output->ToplevelWidth = width > 0 ? width : output->ModeWidth / scale;
+        output->ToplevelHeight = height > 0 ? height : output->ModeHeight / scale;
     }
     static void ToplevelClose(void* data, xdg_toplevel* /*toplevel*/) {
         static_cast<Output*>(data)->Host->End();

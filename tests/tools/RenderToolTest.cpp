@@ -1,5 +1,7 @@
 // Runs the real vindelgang-render and checks what it writes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -235,6 +237,63 @@ TEST_F(RenderTool, AFailedWriteLeavesTheOldPicture) {
         EXPECT_EQ(entries, 2u) << "only the old picture and the error text";
         fs::remove(Path(name));
     }
+}
+
+// A stop signal during a render: the temporary goes, the old picture stays, and the
+// tool says so. A render that is not finished is not the picture asked for.
+TEST_F(RenderTool, AStopSignalLeavesTheOldPictureAndNoTemporary) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const std::string old(5000, 'o');
+        WriteFile(Path("old.gif"), old);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int err = ::open(Path("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, 2);
+            // Many images with one step a frame: far longer than the test waits.
+            ::execl(VG_RENDER_TOOL, VG_RENDER_TOOL, "--seed", "1", "--size", "400x300",
+                    "--images", "1000", "--gif", Path("old.gif").c_str(), "--every", "1",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Until the animation's temporary is being written.
+        const auto Temporaries = [&] {
+            std::size_t count = 0;
+            for (const auto& entry : fs::directory_iterator(dir_))
+                count += entry.path().extension() == ".tmp" ? 1u : 0u;
+            return count;
+        };
+        for (int wait = 0; wait < 3000 && Temporaries() == 0; ++wait)
+            ::usleep(10'000);
+        ASSERT_EQ(Temporaries(), 1u) << "no temporary appeared";
+        ::kill(child, signal);
+        int raw = 0;
+        ::waitpid(child, &raw, 0);
+        EXPECT_TRUE(WIFSIGNALED(raw) && WTERMSIG(raw) == signal);
+        EXPECT_TRUE(ReadFile(Path("old.gif")) == old) << "the old picture was changed";
+        EXPECT_EQ(Temporaries(), 0u);
+        EXPECT_EQ(ReadFile(Path("err")),
+                  "seed: 1\nvindelgang-render: interrupted; nothing written, earlier pictures left as they "
+                  "were\n");
+    }
+}
+
+// As the settings file: a linked picture stays a link and the file it leads to gets
+// the picture; a name as long as the file system allows is written.
+TEST_F(RenderTool, LinkedAndLongNamesAreWrittenAsTheSettingsFileIs) {
+    fs::create_directory(dir_ / "real");
+    WriteFile(dir_ / "real" / "maze.png", "old");
+    fs::create_symlink("real/maze.png", dir_ / "link.png");
+    ASSERT_EQ(RunTool("--seed 3 --size 60x40 --out " + Path("link.png")).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+    EXPECT_EQ(ReadFile(dir_ / "real" / "maze.png").substr(1, 3), "PNG");
+
+    const std::string longName = std::string(255 - 4, 'n') + ".png";
+    ASSERT_EQ(RunTool("--seed 3 --size 60x40 --out " + Path(longName)).status, 0)
+        << ReadFile(Path("stderr"));
+    EXPECT_EQ(ReadFile(dir_ / longName).substr(1, 3), "PNG");
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_NE(entry.path().extension(), ".tmp");
 }
 
 // Out-of-range sizes are held to the dialog's ranges where the maze uses them: a wall of

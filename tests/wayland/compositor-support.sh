@@ -4,13 +4,16 @@
 # Compositors refuse root, and their sockets and Xwayland's display numbers must not
 # meet those of other tests: re-run the calling script as root in mount and network
 # namespaces of its own with a /tmp of its own, or skip (77) when that is not possible.
+# The script also gets a process namespace of its own whose first process it is: when it
+# ends, however it ends (a failure, a timeout that kills it), every process it started
+# (the compositor and what the compositor started in turn) is ended with it.
 enter_private_namespace() {
     if [ "$(id -u)" -ne 0 ]; then
         echo "skipped: needs root to run compositors as a user of their own" >&2
         exit 77
     fi
     if [ -z "${VG_PRIVATE_NAMESPACE:-}" ]; then
-        exec unshare -m -n env VG_PRIVATE_NAMESPACE=1 bash -c \
+        exec unshare -m -n -p --kill-child --mount-proc env VG_PRIVATE_NAMESPACE=1 bash -c \
             'ip link set lo up 2>/dev/null; mount -t tmpfs tmpfs /tmp && exec "$0" "$@"' "$0" "$@"
     fi
 }

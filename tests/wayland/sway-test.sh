@@ -30,12 +30,20 @@ vnc_pids=()
 cleanup() {
     local status=$? pid
     set +e
+    if [ $status != 0 ]; then
+        for pid in "${vnc_pids[@]}"; do
+            kill -0 "$pid" 2>/dev/null || echo "--- wayvnc ($pid) had ended" >&2
+        done
+    fi
     for pid in "$hack_pid" "${vnc_pids[@]}" "$sway_pid"; do
         if [ -n "$pid" ]; then kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
     done
     if [ $status != 0 ]; then
         echo "--- sway's log" >&2; tail -20 "$work/sway.log" >&2
         echo "--- the hack's log" >&2; cat "$work/hack.log" >&2
+        for log in "$work"/wayvnc-*.log; do
+            [ -s "$log" ] && { echo "--- $(basename "$log" .log)'s log" >&2; tail -20 "$log" >&2; }
+        done
     fi
     rm -rf "$work"
     exit "$status"
@@ -158,6 +166,24 @@ echo "-- windows full screen on each output, one closed by the compositor" >&2
 run_as_user "$work/vindelgang" --fullscreen --wayland-windows --seed 21 --steps 400 \
     >"$work/hack.log" 2>&1 &
 hack_pid=$!
+# The outputs that hold a full-screen window of the hack, from sway's tree.
+fullscreen_outputs() {
+    as_user swaymsg -t get_tree -r | /usr/bin/python3 -c '
+import json, sys
+def views(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from views(child)
+names = set()
+for output in json.load(sys.stdin)["nodes"]:
+    if any(v.get("app_id") == "vindelgang" and v.get("fullscreen_mode") == 1 for v in views(output)):
+        names.add(output["name"])
+print(" ".join(sorted(names)))'
+}
+both_fullscreen() { [ "$(fullscreen_outputs)" = "HEADLESS-1 HEADLESS-2" ]; }
+wait_for "the windows are not full screen on both outputs" both_fullscreen
+# A window can be configured more than once (tiled first, then full screen): the mazes
+# must follow the last size.
 for _ in $(seq 600); do
     shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && break
     sleep 0.1

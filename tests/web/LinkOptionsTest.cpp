@@ -65,7 +65,8 @@ TEST(LinkOptions, RejectsWhatCannotBeDrawnNamingIt) {
         {"seed=1&depth=33", "depth: '33' is not a whole number between 0 and 32"},
         {"seed=1&images=0", "images: '0' is not a whole number between 1 and 1000000"},
         {"seed=1&=5", "'=5' names nothing"},
-        {"seed=1&Sprog=Dansk%0D%0AKrumning=9", "'Sprog' is not a settings key"},
+        {"seed=1&Sprog=Dansk%0D%0AKrumning=9", "Sprog: 'Dansk%0D%0AKrumning=9' holds a line end"},
+        {"seed=1&Sprog=%0A", "Sprog: '%0A' holds a line end"},
         {"seed=1&%5BOther%5D=1", "'%5BOther%5D' is not a settings key"},
     };
     for (const Case& c : cases) {

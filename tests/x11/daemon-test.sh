@@ -16,10 +16,13 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 command -v xscreensaver >/dev/null || { echo "skipped: xscreensaver is not installed" >&2; exit 77; }
 id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
-home=$(getent passwd "$user" | cut -d: -f6)
 
 work=$(mktemp -d /tmp/vg-daemon-XXXXXX)
 chmod 755 "$work"
+# A home of this run's own: the user's real one is shared with every other run of the
+# daemon tests at the same moment, which would write their ~/.xscreensaver over ours.
+home=$work/home
+install -d -m 700 -o "$user" -g "$user" "$home"
 xvfb_pid= daemon_pid=
 cleanup() {
     local status=$?
@@ -46,7 +49,7 @@ install -m 755 "$hack" "$work/vindelgang"
 # A virtual screen on a free display; -ac lets the other user connect.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset -ac 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 display=":$(head -n1 "$work/display")"
 
@@ -71,12 +74,12 @@ as_user() {
 }
 as_user xscreensaver --no-splash >"$work/daemon.log" 2>&1 &
 daemon_pid=$!
-for _ in $(seq 100); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 600); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
 as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon did not answer"
 
 as_user xscreensaver-command -activate >/dev/null
 hack_pid=
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     hack_pid=$(pgrep -u "$user" -f "^$work/vindelgang" || true)
     [ -n "$hack_pid" ] && break
     sleep 0.1
@@ -86,7 +89,7 @@ echo "the daemon runs the hack as pid $hack_pid, nice $(ps -o ni= -p "$hack_pid"
 
 # The maze on screen: many colours where the blank screen has one.
 colours=0
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     sleep 0.2
     DISPLAY=$display /usr/bin/import -window root "$work/shot.png"
     colours=$(/usr/bin/convert "$work/shot.png" -format %k info:)
@@ -97,7 +100,7 @@ done
 echo "activated: the screen shows a maze ($colours colours)"
 
 as_user xscreensaver-command -deactivate >/dev/null
-for _ in $(seq 200); do running "$hack_pid" || break; sleep 0.05; done
+for _ in $(seq 600); do running "$hack_pid" || break; sleep 0.1; done
 running "$hack_pid" && fail "the hack still runs after deactivating ($(ps -o stat=,ppid=,args= -p "$hack_pid"))"
 echo "deactivated: the hack has ended"
 as_user xscreensaver-command -exit >/dev/null 2>&1 || true

@@ -4,6 +4,7 @@
 // faster target; this one is about the file: reading it, and replacing it.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,11 @@ void ReadThroughTheFile(std::string_view bytes) {
         std::ofstream out(vg::SettingsReadPath(), std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
+    // Written an hour ago, as a user's file is: a save does not wait for it to settle.
+    std::error_code ignored;
+    std::filesystem::last_write_time(
+        vg::SettingsReadPath(),
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1), ignored);
     vg::Settings = vg::TSettings{};
     try {
         vg::ReadSettings();

@@ -14,10 +14,15 @@ display_file="$(mktemp)"
 # namespaces, with the same display number) never share one bus.
 runtime_dir="$(mktemp -d)"
 export XDG_RUNTIME_DIR="$runtime_dir"
+# A home and caches of the run's own too: the toolkit and the accessibility services
+# keep files there that a run beside this one must not see or change.
+mkdir "$runtime_dir/home"
+export HOME="$runtime_dir/home" XDG_CACHE_HOME="$runtime_dir/home/.cache" \
+    XDG_CONFIG_HOME="$runtime_dir/home/.config" XDG_DATA_HOME="$runtime_dir/home/.local/share"
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$display_file" "$runtime_dir"' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 600); do
     [ -s "$display_file" ] && break
     sleep 0.1
 done

@@ -126,6 +126,32 @@ def press_close_box(window_name):
     x11.XCloseDisplay(display)
 
 
+def keyboard_held_by_another_client():
+    """Whether another client grabs the keyboard: a grab of our own is refused then
+    (AlreadyGrabbed); one that succeeds is let go at once."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_int, ctypes.c_ulong]
+    x11.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return False
+    try:
+        grab_mode_async, current_time, already_grabbed = 1, 0, 1
+        result = x11.XGrabKeyboard(display, x11.XDefaultRootWindow(display), 0,
+                                   grab_mode_async, grab_mode_async, current_time)
+        if result != already_grabbed:
+            x11.XUngrabKeyboard(display, current_time)
+        return result == already_grabbed
+    finally:
+        x11.XCloseDisplay(display)
+
+
 def ini(values, line_end="\r\n"):
     """A settings file's text: [Vindelgang] with the given keys, in the given order."""
     lines = ["[Vindelgang]"] + [f"{k}={v}" for k, v in values.items()]
@@ -641,7 +667,9 @@ class TestButton(SettingsTest):
         p.press("TestButton")
         wait_for(lambda: screen_pixel(*corner) == b"\xff\x00\x00", "the hack's full-screen window")
         self.assertFalse(p.sensitive())
-        time.sleep(0.5)  # the window shows before it may have asked for the keys
+        # The window shows before the hack holds the keyboard; a key pressed before
+        # that would go to the settings window.
+        wait_for(keyboard_held_by_another_client, "the hack to hold the keyboard")
         xdotool("key", "space")
         wait_for(lambda: p.sensitive(), "the window to take input again", timeout=15)
         wait_for(lambda: screen_pixel(*corner) == b"\x00\x00\x00", "the hack's window to go")
