@@ -9,6 +9,24 @@ namespace vg {
 
 std::int32_t TMaze::ListGenerationCandidates(std::int32_t x, std::int32_t y,
                                              std::int32_t lastDirection) {
+    // Inside a grid of the maze's size the passage grid keeps the uncarved
+    // neighbours; outside it (or with a grid of another size) they are looked up.
+    if (IsGridCell(x, y)) {
+        return ListFreeNeighbours(x, y, lastDirection, PassageGrid.UncarvedNeighbours(x, y));
+    }
+    auto uncarved = [&](std::int32_t i, std::int32_t j) {
+        return i >= 1 && i <= CellsAcross && j >= 1 && j <= CellsDown &&
+               PassageGrid.Contains(i, j) && PassageGrid.At(i, j) == 0;
+    };
+    return ListFreeNeighbours(x, y, lastDirection,
+                              static_cast<std::uint8_t>((uncarved(x, y - 1) ? dirUp : 0) |
+                                                        (uncarved(x - 1, y) ? dirLeft : 0) |
+                                                        (uncarved(x, y + 1) ? dirDown : 0) |
+                                                        (uncarved(x + 1, y) ? dirRight : 0)));
+}
+
+std::int32_t TMaze::ListFreeNeighbours(std::int32_t x, std::int32_t y, std::int32_t lastDirection,
+                                       std::uint8_t free) {
     // A Krumning beyond 33 (hand-edited file) would not fit the list.
     const std::int32_t extra = std::clamp(Settings.Krumning, 0, MaxKrumning);
     std::int32_t count = 0;
@@ -27,21 +45,6 @@ std::int32_t TMaze::ListGenerationCandidates(std::int32_t x, std::int32_t y,
             }
         }
     };
-    std::uint8_t free = 0;
-    if (PassageGrid.Contains(x, y) && PassageGrid.Across() == CellsAcross &&
-        PassageGrid.Down() == CellsDown) {
-        // Outside the grid the passage grid's border reads as carved.
-        free = PassageGrid.UncarvedNeighbours(x, y);
-    } else {
-        auto uncarved = [&](std::int32_t i, std::int32_t j) {
-            return i >= 1 && i <= CellsAcross && j >= 1 && j <= CellsDown &&
-                   PassageGrid.Contains(i, j) && PassageGrid.At(i, j) == 0;
-        };
-        free = static_cast<std::uint8_t>((uncarved(x, y - 1) ? dirUp : 0) |
-                                         (uncarved(x - 1, y) ? dirLeft : 0) |
-                                         (uncarved(x, y + 1) ? dirDown : 0) |
-                                         (uncarved(x + 1, y) ? dirRight : 0));
-    }
     // Left, up, down, right: the order of the neighbours by column, then by row.
     if (extra <= CandidateCapacity - 4) {
         // Four neighbours and their copies fit: no entry needs a check.
@@ -104,7 +107,9 @@ void TMaze::AdvanceHuntCursor(std::int32_t& x, std::int32_t& y, std::int32_t dx,
 void TMaze::Carve(MazeCanvas& canvas) {
     const TCell next = Candidates[static_cast<std::size_t>(Random(CandidateCount))];
     const std::int32_t d = DirectionBetween(CurX, CurY, next.X, next.Y);
-    PassageGrid.Connect(TCell{CurX, CurY}, next, static_cast<std::uint8_t>(d),
+    // Both cells lie in the grid: GenerateStep checked the current one, and the
+    // listing names only neighbours inside the grid.
+    PassageGrid.ConnectInside(TCell{CurX, CurY}, next, static_cast<std::uint8_t>(d),
                         static_cast<std::uint8_t>(DirectionBetween(next.X, next.Y, CurX, CurY)));
     LastDirection = d;
     ++VisitedCount;
@@ -143,12 +148,12 @@ void TMaze::Hunt() {
 
 void TMaze::GenerateStep(MazeCanvas& canvas) {
     // Without a grid (no image begun, or an empty one) there is nothing to carve.
-    if (!PassageGrid.Contains(CurX, CurY) || PassageGrid.Across() != CellsAcross ||
-        PassageGrid.Down() != CellsDown) {
+    if (!IsGridCell(CurX, CurY)) {
         GenerationDone = true;
         return;
     }
-    CandidateCount = ListGenerationCandidates(CurX, CurY, LastDirection);
+    CandidateCount =
+        ListFreeNeighbours(CurX, CurY, LastDirection, PassageGrid.UncarvedNeighbours(CurX, CurY));
     if (CandidateCount > 0) {
         Carve(canvas);
     } else {

@@ -262,6 +262,15 @@ class TMaze {
     void StorePaletteColour(TColor colour);
     // Generation helpers.
     void Carve(MazeCanvas& canvas);
+    // Whether (x, y) is a cell of a passage grid of the maze's own size (the
+    // engine's normal state; tests may set up others).
+    bool IsGridCell(std::int32_t x, std::int32_t y) const {
+        return PassageGrid.Contains(x, y) && PassageGrid.Across() == CellsAcross &&
+               PassageGrid.Down() == CellsDown;
+    }
+    // The candidate list from the direction bits of (x, y)'s uncarved neighbours.
+    std::int32_t ListFreeNeighbours(std::int32_t x, std::int32_t y, std::int32_t lastDirection,
+                                    std::uint8_t free);
     // Solver helpers.
     void CountVisit(std::int32_t x, std::int32_t y);
     // Image-cycle helpers.

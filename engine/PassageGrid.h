@@ -108,6 +108,12 @@ class TPassageGrid {
         Add(from, bits);
         Add(to, backBits);
     }
+    // Connect for two cells both known to lie inside the grid (the generator's
+    // current cell and a neighbour it listed): no bounds tests.
+    void ConnectInside(TCell from, TCell to, std::uint8_t bits, std::uint8_t backBits) {
+        AddInside(from, bits);
+        AddInside(to, backBits);
+    }
 
     // For (x, y) in the grid, the direction bits (up 1, left 2, down 4, right 8) of
     // its neighbours inside the grid that are not carved.
@@ -175,9 +181,11 @@ class TPassageGrid {
         }
     }
     void Add(TCell cell, std::uint8_t bits) {
-        if (!Contains(cell.X, cell.Y)) {
-            return;
+        if (Contains(cell.X, cell.Y)) {
+            AddInside(cell, bits);
         }
+    }
+    void AddInside(TCell cell, std::uint8_t bits) {
         const std::int64_t index = Index(cell.X, cell.Y);
         std::uint8_t& value = cells_[static_cast<std::size_t>(index)];
         const bool wasCarved = value != 0;

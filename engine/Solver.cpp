@@ -70,6 +70,22 @@ std::int32_t TMaze::ListSolveCandidates(std::int32_t x, std::int32_t y, std::int
         ++count;
     };
     // Left, up, down, right: the order of the neighbours by column, then by row.
+    if (IsGridCell(x, y) && SolveGrid.Across() == CellsAcross && SolveGrid.Down() == CellsDown) {
+        // The usual case, grids of the maze's size: of each neighbour only the bound
+        // on its own side can fail.
+        auto near = [&](bool inside, std::int32_t i, std::int32_t j, std::int32_t way,
+                        std::int32_t back) {
+            if ((passages & way) != 0 && back != from && inside && SolveGrid[i][j] != DeadMark) {
+                Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
+                ++count;
+            }
+        };
+        near(x > 1, x - 1, y, dirLeft, dirRight);
+        near(y > 1, x, y - 1, dirUp, dirDown);
+        near(y < CellsDown, x, y + 1, dirDown, dirUp);
+        near(x < CellsAcross, x + 1, y, dirRight, dirLeft);
+        return count;
+    }
     consider(x - 1, y, dirLeft, dirRight);
     consider(x, y - 1, dirUp, dirDown);
     consider(x, y + 1, dirDown, dirUp);
@@ -118,16 +134,19 @@ void TMaze::SolveStep(MazeCanvas& canvas) {
         if (CandidateCount > 1 || (TCell{CurX, CurY} == SolveStart)) {
             Retreating = false;
         }
+        // Backing out of a dead end gives the cell and the passage behind it back
+        // their maze colour (looked up once for both).
+        const TColor mazeColour = Retreating ? MazeColour(CurX, CurY) : TColor{};
         if (Retreating) {
             SolveGrid[CurX][CurY] = DeadMark;
-            DrawSolveCell(canvas, CurX, CurY, MazeColour(CurX, CurY));
+            DrawSolveCell(canvas, CurX, CurY, mazeColour);
         }
         KeepLeastVisited();
         const TCell next = Candidates[static_cast<std::size_t>(Random(CandidateCount))];
         LastDirection = DirectionBetween(CurX, CurY, next.X, next.Y);
         CountVisit(next.X, next.Y);
         DrawSolveCell(canvas, next.X, next.Y, Settings.LoesFarve);
-        const TColor passage = Retreating ? MazeColour(CurX, CurY) : Settings.LoesFarve;
+        const TColor passage = Retreating ? mazeColour : Settings.LoesFarve;
         DrawPassage(canvas, CurX, CurY, next.X, next.Y, passage);
         CurX = next.X;
         CurY = next.Y;

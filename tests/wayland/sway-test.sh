@@ -32,7 +32,10 @@ cleanup() {
     set +e
     if [ $status != 0 ]; then
         for pid in "${vnc_pids[@]}"; do
-            kill -0 "$pid" 2>/dev/null || echo "--- wayvnc ($pid) had ended" >&2
+            if ! kill -0 "$pid" 2>/dev/null; then
+                wait "$pid" 2>/dev/null
+                echo "--- wayvnc ($pid) had ended with status $?" >&2
+            fi
         done
     fi
     for pid in "$hack_pid" "${vnc_pids[@]}" "$sway_pid"; do
@@ -106,7 +109,7 @@ wait_for "sway's bar does not show" bar_shows
 
 # wayvnc gives each output a virtual pointer and keyboard.
 for output in HEADLESS-1 HEADLESS-2; do
-    run_as_user wayvnc -u -o "$output" "$runtime/vnc-$output" >"$work/wayvnc-$output.log" 2>&1 &
+    run_as_user wayvnc -L info -u -o "$output" "$runtime/vnc-$output" >"$work/wayvnc-$output.log" 2>&1 &
     vnc_pids+=($!)
 done
 wait_for "wayvnc did not start" test -S "$runtime/vnc-HEADLESS-2"
