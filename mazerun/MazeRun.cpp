@@ -10,6 +10,7 @@ MazeRunOptions WindowsFullScreenOptions() {
     MazeRunOptions options;
     options.Clock = MazeClock::Days;
     options.ShowEverySteps = 4;
+    options.Tracking = MazeRunOptions::Changes::Parts;
     return options;
 }
 

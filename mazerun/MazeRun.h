@@ -74,9 +74,9 @@ struct MazeRunOptions {
     bool ShowWhilePausing = false;
     // The run ends there; without it, it goes on for ever.
     std::optional<ImageLimit> Limit;
-    // What a host is told changed: the box around everything (hosts that copy between
-    // canvases of one kind, where a copy costs little per pixel), the parts that changed
-    // (hosts that convert and send pixels, where every pixel counts), or nothing (the
+    // What a host is told changed: the box around everything (one rectangle), the parts
+    // that changed (hosts that copy, convert or send pixels, where every pixel counts:
+    // the box of changes spread over the surface is often most of it), or nothing (the
     // engine then draws straight on the surface, as the render tool needs no more).
     enum class Changes { Box, Parts, Untracked } Tracking = Changes::Box;
 };

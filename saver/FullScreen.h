@@ -5,8 +5,9 @@
 //
 // The window covers every monitor. Each maze (one per monitor, one over all, or one
 // on the primary monitor: Skaerme) draws into an off-screen surface of its own, and
-// the window shows the surfaces: the changed area after each tick's steps, and
-// everything whenever the system asks for a repaint, so nothing drawn is lost.
+// the window shows the surfaces: the parts that changed, after every fourth step of a
+// tick and after each tick, and everything whenever the system asks for a repaint, so
+// nothing drawn is lost.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/Globals.h"
+#include "mazerun/ChangedParts.h"
 #include "mazerun/MonitorLayout.h"
 #include "mazerun/PauseGate.h"
 #include "mazerun/SolidFill.h"
@@ -194,6 +195,11 @@ class DiffWindow : public FullScreenPlatform {
 // started them, then TickMaze, ShowChanges and AppIdle word for word (the changed area
 // taken from the changed-area canvas instead of the damage canvas of the time, which
 // gives the same box for the fills these engines draw).
+// One deliberate change since: ShowChanges copies the parts that changed (ChangedParts
+// fed with the box of each drawing call) instead of their one bounding box, each part
+// clipped to each view. The same pixels reach the screen: every changed pixel lies in a
+// part, the parts lie within the box, and the surfaces hold the same pictures; only
+// unchanged pixels inside the box are no longer copied.
 class FrozenFullScreen {
   public:
     struct Maze {
@@ -201,6 +207,7 @@ class FrozenFullScreen {
         TRect Area{};
         Canvas* Surface = nullptr;
         std::unique_ptr<ChangedAreaCanvas> Pen;
+        std::unique_ptr<ChangedParts> Parts;
         TDateTime LastTickTime = 0;
         std::int32_t SpeedCountdown = 0;
     };
@@ -217,6 +224,7 @@ class FrozenFullScreen {
             maze.Surface = &platform_.CreateSurface(WidthOf(area), HeightOf(area));
             maze.Pen =
                 std::make_unique<ChangedAreaCanvas>(*maze.Surface, WidthOf(area), HeightOf(area));
+            maze.Parts = std::make_unique<ChangedParts>(WidthOf(area), HeightOf(area));
             FillSolid(*maze.Surface, TRect{0, 0, WidthOf(area), HeightOf(area)},
                       settings_.Baggrundsfarve);
         }
@@ -263,22 +271,24 @@ class FrozenFullScreen {
 
     void ShowChanges(std::size_t index) {
         Maze& maze = mazes_[index];
-        const TRect damage = maze.Pen->TakeChanged();
-        if (IsEmpty(damage)) {
-            return;
-        }
-        const TRect changed = Moved(damage, maze.Area.Left, maze.Area.Top);
         Canvas& window = platform_.WindowCanvas();
-        for (const MazeView& view : layout_.Views) {
-            if (view.Maze != index) {
-                continue;
-            }
-            const TRect dest = Intersection(changed, view.Dest);
-            if (!IsEmpty(dest)) {
-                window.CopyRect(dest, *maze.Surface, Moved(dest, -maze.Area.Left, -maze.Area.Top));
+        for (const TRect& part : maze.Parts->Take()) {
+            const TRect changed = Moved(part, maze.Area.Left, maze.Area.Top);
+            for (const MazeView& view : layout_.Views) {
+                if (view.Maze != index) {
+                    continue;
+                }
+                const TRect dest = Intersection(changed, view.Dest);
+                if (!IsEmpty(dest)) {
+                    window.CopyRect(dest, *maze.Surface,
+                                    Moved(dest, -maze.Area.Left, -maze.Area.Top));
+                }
             }
         }
     }
+
+    // What a drawing call changed joins the maze's parts.
+    static void Note(Maze& maze) { maze.Parts->Add(maze.Pen->TakeChanged()); }
 
     void TickMaze(Maze& maze) {
         ImageEngine& engine = *maze.Engine;
@@ -298,14 +308,17 @@ class FrozenFullScreen {
         if (done) {
             if (!settings_.BeholdForrige) {
                 FillSolid(surface, TRect{0, 0, width, height}, settings_.Baggrundsfarve);
+                Note(maze);
             }
             engine.BeginImage(surface, width, height);
+            Note(maze);
         } else if (hastighed >= 0) {
             for (std::int32_t i = 1; i <= maze.SpeedCountdown; ++i) {
                 if (engine.IsImageDone()) {
                     break;
                 }
                 engine.StepImage(surface);
+                Note(maze);
                 if (i % 4 == 0) {
                     ShowChanges(index);
                     platform_.Update();
@@ -316,6 +329,7 @@ class FrozenFullScreen {
             if (maze.SpeedCountdown <= 0) {
                 maze.SpeedCountdown = SpeedTableEntry(hastighed);
                 engine.StepImage(surface);
+                Note(maze);
             }
         }
         ShowChanges(index);
