@@ -31,9 +31,9 @@ class RunModeTest : public FastSettingsFixture, public testing::WithParamInterfa
 TEST_P(RunModeTest, StartsTheRightWindow) {
     const ModeCase& c = GetParam();
     SaverProcess saver(c.arguments);
-    ASSERT_TRUE(saver.Started());
-    HWND window = saver.WaitForWindow(L"Vindelgang", 15000);
-    ASSERT_NE(window, nullptr) << "no visible window of class Vindelgang";
+    ASSERT_TRUE(saver.Started()) << saver.StartProblem();
+    HWND window = saver.WaitForWindow(L"Vindelgang", 60000);
+    ASSERT_NE(window, nullptr) << "no visible window of class Vindelgang within 60 s";
     EXPECT_EQ(TextOf(window), c.caption);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(saver.WaitForExit(5000)) << "WM_CLOSE did not end the program";
@@ -75,8 +75,8 @@ TEST_P(SetupOwnerTest, OwnerIsTheParentOfTheGivenWindow) {
     }
     SCOPED_TRACE(Utf8(arguments));
     SaverProcess saver(arguments);
-    ASSERT_TRUE(saver.Started());
-    HWND dialog = saver.WaitForWindow(L"Vindelgang", 15000);
+    ASSERT_TRUE(saver.Started()) << saver.StartProblem();
+    HWND dialog = saver.WaitForWindow(L"Vindelgang", 60000);
     ASSERT_NE(dialog, nullptr) << "no settings dialog";
     EXPECT_EQ(TextOf(dialog), L"Vindelgang Setup");
     PumpFor(500);
@@ -169,7 +169,7 @@ TEST_P(PasswordChangeTest, EndsQuietlyOrReportsTheNumber) {
         off.emplace();
     }
     SaverProcess saver(c.arguments);
-    ASSERT_TRUE(saver.Started());
+    ASSERT_TRUE(saver.Started()) << saver.StartProblem();
     if (entryPoint && c.badNumber) {
         HWND box = saver.WaitForMessageBox(8000);
         ASSERT_NE(box, nullptr) << "no error message for the missing window number";

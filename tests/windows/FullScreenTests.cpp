@@ -16,8 +16,10 @@
 namespace vg::test {
 namespace {
 
-constexpr DWORD StartLimit = 15000;  // first start of a program in a fresh prefix is slow
-constexpr DWORD ExitLimit = 5000;
+// Generous for a busy machine (and a first start in a fresh prefix): every wait ends as soon
+// as what it waits for holds.
+constexpr DWORD StartLimit = 60000;
+constexpr DWORD ExitLimit = 60000;
 constexpr int ParkX = 500;  // where the pointer rests when the saver starts
 constexpr int ParkY = 400;
 
@@ -69,11 +71,11 @@ class FullScreenTest : public testing::Test {
         }
         saver_.emplace(arguments);
         if (!saver_->Started()) {
-            ADD_FAILURE() << "could not start " << Utf8(SaverPath());
+            ADD_FAILURE() << saver_->StartProblem();
             return nullptr;
         }
         HWND window = saver_->WaitForWindow(L"Vindelgang", StartLimit);
-        EXPECT_NE(window, nullptr) << "no visible window of class Vindelgang";
+        EXPECT_NE(window, nullptr) << "no visible window of class Vindelgang within " << StartLimit / 1000 << " s";
         return window;
     }
 

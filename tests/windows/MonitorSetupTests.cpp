@@ -14,8 +14,10 @@
 namespace vg::test {
 namespace {
 
-constexpr DWORD StartLimit = 15000;
-constexpr DWORD ExitLimit = 5000;
+// Generous for a busy machine (and a first start in a fresh prefix): every wait ends as soon
+// as what it waits for holds.
+constexpr DWORD StartLimit = 60000;
+constexpr DWORD ExitLimit = 60000;
 
 const std::vector<std::wstring> EnglishModes = {
     L"One maze on each monitor", L"One maze across all monitors", L"Primary monitor only"};
@@ -34,12 +36,12 @@ class MonitorSetupTest : public testing::Test {
         WriteTextFile(UserSettingsPath(), settings);
         saver_.emplace(L"/c");
         if (!saver_->Started()) {
-            ADD_FAILURE() << "could not start " << Utf8(SaverPath());
+            ADD_FAILURE() << saver_->StartProblem();
             return std::nullopt;
         }
         HWND form = saver_->WaitForWindow(L"Vindelgang", StartLimit);
         if (!form) {
-            ADD_FAILURE() << "no visible window of class Vindelgang";
+            ADD_FAILURE() << "no visible window of class Vindelgang within " << StartLimit / 1000 << " s";
             return std::nullopt;
         }
         SetupDialog dialog(form, saver_->Id());

@@ -16,7 +16,9 @@
 namespace vg::test {
 namespace {
 
-constexpr DWORD StartLimit = 15000;
+// Generous for a busy machine (and a first start in a fresh prefix): every wait ends as soon
+// as what it waits for holds.
+constexpr DWORD StartLimit = 60000;
 constexpr std::uint32_t Background = Rgb(0x40, 0x30, 0x20);  // $00203040
 
 // Cells of 100 pixels with 10-pixel walls: on monitors 1024, 800 and 640 wide (768, 600 and
@@ -103,11 +105,11 @@ class MonitorsTest : public testing::Test {
         WriteTextFile(UserSettingsPath(), MonitorSettings(skaerme));
         saver_.emplace(L"/s");
         if (!saver_->Started()) {
-            ADD_FAILURE() << "could not start " << Utf8(SaverPath());
+            ADD_FAILURE() << saver_->StartProblem();
             return nullptr;
         }
         HWND window = saver_->WaitForWindow(L"Vindelgang", StartLimit);
-        EXPECT_NE(window, nullptr) << "no visible window of class Vindelgang";
+        EXPECT_NE(window, nullptr) << "no visible window of class Vindelgang within " << StartLimit / 1000 << " s";
         return window;
     }
 

@@ -41,7 +41,7 @@ TEST_F(PreviewTest, DrawsMazesAndTheCreditIntoTheHostWindow) {
     TestWindow host(HostX, HostY, HostWidth, HostHeight);
     ASSERT_NE(host.Handle(), nullptr);
     SaverProcess preview(L"/p " + HandleText(host.Handle()));
-    ASSERT_TRUE(preview.Started());
+    ASSERT_TRUE(preview.Started()) << preview.StartProblem();
 
     // Early shots show the credit before the maze grows over it; keep the one with most lime
     // in the credit's area at the bottom centre.
@@ -102,7 +102,7 @@ TEST_F(PreviewTest, EndsWhenTheHostWindowIsDestroyed) {
     TestWindow host(HostX, HostY, HostWidth, HostHeight);
     ASSERT_NE(host.Handle(), nullptr);
     SaverProcess preview(L"/p " + HandleText(host.Handle()));
-    ASSERT_TRUE(preview.Started());
+    ASSERT_TRUE(preview.Started()) << preview.StartProblem();
     PumpFor(2500);
     ASSERT_TRUE(preview.Running());
     host.Destroy();
@@ -113,7 +113,7 @@ TEST_F(PreviewTest, EndsWhenAHiddenHostIsDestroyed) {
     TestWindow host(HostX, HostY, HostWidth, HostHeight, false);
     ASSERT_NE(host.Handle(), nullptr);
     SaverProcess preview(L"/p " + HandleText(host.Handle()));
-    ASSERT_TRUE(preview.Started());
+    ASSERT_TRUE(preview.Started()) << preview.StartProblem();
     PumpFor(1500);
     EXPECT_TRUE(preview.Running()) << "the preview waits for its window to become visible";
     host.Destroy();
@@ -127,7 +127,7 @@ TEST_F(PreviewTest, BadColourEndsItWithTheErrorAndDrawsNothing) {
     TestWindow host(HostX, HostY, HostWidth, HostHeight);
     ASSERT_NE(host.Handle(), nullptr);
     SaverProcess preview(L"/p " + HandleText(host.Handle()));
-    ASSERT_TRUE(preview.Started());
+    ASSERT_TRUE(preview.Started()) << preview.StartProblem();
     HWND box = preview.WaitForMessageBox(8000);
     ASSERT_NE(box, nullptr) << "no message box";
     const std::wstring text = StaticTextOf(box);
@@ -150,7 +150,7 @@ TEST_P(HugePreviewTest, DrawsOrEndsWithoutACrash) {
     TestWindow host(0, 0, size.cx, size.cy);
     ASSERT_NE(host.Handle(), nullptr);
     SaverProcess preview(L"/p " + HandleText(host.Handle()));
-    ASSERT_TRUE(preview.Started());
+    ASSERT_TRUE(preview.Started()) << preview.StartProblem();
     const bool ended = preview.WaitForExit(3000);
     EXPECT_EQ(preview.FindMessageBox(), nullptr) << "a message box";
     if (!ended) {
@@ -179,7 +179,7 @@ class PreviewWithoutHostTest : public PreviewTest,
 TEST_P(PreviewWithoutHostTest, EndsByItself) {
     ASSERT_FALSE(IsWindow(reinterpret_cast<HWND>(1234))) << "1234 happens to be a window here";
     SaverProcess preview(GetParam().arguments);
-    ASSERT_TRUE(preview.Started());
+    ASSERT_TRUE(preview.Started()) << preview.StartProblem();
     EXPECT_TRUE(preview.WaitForExit(5000)) << "still running after 5 s";
     EXPECT_EQ(preview.FindMessageBox(), nullptr);
 }
@@ -213,7 +213,7 @@ TEST(CommandLineWindows, DoNotChangeTheStyleOfOtherWindows) {
         for (const std::wstring& arguments : {L"/p " + handle, L"/c:" + handle, L"/c " + handle}) {
             SCOPED_TRACE(Utf8(arguments));
             SaverProcess saver(arguments);
-            ASSERT_TRUE(saver.Started());
+            ASSERT_TRUE(saver.Started()) << saver.StartProblem();
             PumpFor(2500);
             // The settings dialog, when it is up, goes before the check.
             for (const auto& w : TopLevelWindows(saver.Id())) {

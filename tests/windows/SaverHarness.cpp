@@ -125,7 +125,14 @@ SaverProcess::SaverProcess(const std::wstring& arguments) {
         CloseHandle(info.hThread);
         process_ = info.hProcess;
         id_ = info.dwProcessId;
+    } else {
+        startError_ = GetLastError();
     }
+}
+
+std::string SaverProcess::StartProblem() const {
+    return "could not start " + Utf8(SaverPath()) + ": CreateProcessW failed with " +
+           ErrorText(startError_);
 }
 
 SaverProcess::~SaverProcess() {
@@ -134,7 +141,8 @@ SaverProcess::~SaverProcess() {
     }
     if (Running()) {
         TerminateProcess(process_, 99);
-        WaitForSingleObject(process_, 5000);
+        // Gone before the next test starts its own, however busy the machine.
+        WaitForSingleObject(process_, 60000);
     }
     CloseHandle(process_);
 }
@@ -515,6 +523,20 @@ std::string Utf8(const std::wstring& text) {
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size,
                         nullptr, nullptr);
     return result;
+}
+
+std::string ErrorText(DWORD error) {
+    wchar_t buffer[512] = {};
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, buffer, 512, nullptr);
+    while (length > 0 && (buffer[length - 1] == L'\n' || buffer[length - 1] == L'\r')) {
+        --length;
+    }
+    std::string text = "error " + std::to_string(error);
+    if (length > 0) {
+        text += " (" + Utf8(std::wstring(buffer, length)) + ")";
+    }
+    return text;
 }
 
 std::wstring HandleText(HWND window) {

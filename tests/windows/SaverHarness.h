@@ -58,6 +58,9 @@ class SaverProcess {
     SaverProcess& operator=(const SaverProcess&) = delete;
 
     bool Started() const { return process_ != nullptr; }
+    // Why the start failed, for a test's message: the program, the call and the system's error
+    // code with its text.
+    std::string StartProblem() const;
     DWORD Id() const { return id_; }
     bool Running() const;
     // True when the process has ended within the time.
@@ -73,6 +76,7 @@ class SaverProcess {
   private:
     HANDLE process_ = nullptr;
     DWORD id_ = 0;
+    DWORD startError_ = ERROR_SUCCESS;
 };
 
 // Presses OK of a message box.
@@ -158,6 +162,10 @@ std::string TestNameOf(const std::wstring& arguments);
 
 // For messages: a wide text as UTF-8.
 std::string Utf8(const std::wstring& text);
+
+// For messages: a system error code with the system's text for it, e.g. "error 2 (The system
+// cannot find the file specified.)".
+std::string ErrorText(DWORD error);
 
 // The handle as the screen-saver command line writes it (decimal).
 std::wstring HandleText(HWND window);

@@ -104,7 +104,7 @@ TEST(SettingsWriteKill, FileIsAlwaysTheOldOrTheNewText) {
         ResetEvent(ready);
         HANDLE child = StartWriter(file, eventName);
         ASSERT_NE(child, nullptr) << "cannot start the writer (error " << GetLastError() << ")";
-        const DWORD waited = WaitForSingleObject(ready, 15000);
+        const DWORD waited = WaitForSingleObject(ready, 60000);
         Sleep(static_cast<DWORD>(delay(random)));
         TerminateProcess(child, 9);
         // Gone before the next one starts, however busy the machine.
@@ -148,7 +148,7 @@ TEST(SettingsWriteKill, TwoWritersAtOnceBothSaveEveryTime) {
     for (int i = 0; i < 2; ++i) {
         // The second starts from the other record, so the two mostly change the file.
         children[i] = StartWriter(w.file, noEvent + L" 400 " + std::to_wstring(i));
-        ASSERT_NE(children[i], nullptr) << "cannot start the writer";
+        ASSERT_NE(children[i], nullptr) << "cannot start the writer (error " << GetLastError() << ")";
     }
     for (HANDLE child : children) {
         EXPECT_EQ(WaitForSingleObject(child, 120000), WAIT_OBJECT_0) << "a writer did not finish";

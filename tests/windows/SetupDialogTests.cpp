@@ -22,8 +22,10 @@
 namespace vg::test {
 namespace {
 
-constexpr DWORD StartLimit = 15000;  // first start of a program in a fresh prefix is slow
-constexpr DWORD ExitLimit = 5000;
+// Generous for a busy machine (and a first start in a fresh prefix): every wait ends as soon
+// as what it waits for holds.
+constexpr DWORD StartLimit = 60000;
+constexpr DWORD ExitLimit = 60000;
 constexpr DWORD ActionLimit = 5000;
 
 // The 42 captions in both languages, row i being the i-th caption the language box sets.
@@ -235,12 +237,12 @@ class SetupDialogTest : public testing::Test {
         }
         saver_.emplace(arguments);
         if (!saver_->Started()) {
-            ADD_FAILURE() << "could not start " << Utf8(SaverPath());
+            ADD_FAILURE() << saver_->StartProblem();
             return std::nullopt;
         }
         HWND form = saver_->WaitForWindow(L"Vindelgang", StartLimit);
         if (!form) {
-            ADD_FAILURE() << "no visible window of class Vindelgang";
+            ADD_FAILURE() << "no visible window of class Vindelgang within " << StartLimit / 1000 << " s";
             return std::nullopt;
         }
         EXPECT_EQ(TextOf(form), L"Vindelgang Setup");

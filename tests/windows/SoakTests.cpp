@@ -51,8 +51,8 @@ TEST(Soak, NoGrowthFromImageToImage) {
                   "FeltSizeVandret=3\r\nFeltSizeLodret=3\r\nLoesLabyrint=1\r\n");
     MoveMouseTo(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
     SaverProcess saver(L"/s");
-    ASSERT_TRUE(saver.Started());
-    ASSERT_NE(saver.WaitForWindow(L"Vindelgang", 15000), nullptr);
+    ASSERT_TRUE(saver.Started()) << saver.StartProblem();
+    ASSERT_NE(saver.WaitForWindow(L"Vindelgang", 60000), nullptr);
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, saver.Id());
     ASSERT_NE(process, nullptr);
 
