@@ -1082,6 +1082,93 @@ INSTANTIATE_TEST_SUITE_P(SetupDialog, SetupDialogUnwritableTest,
                                          UnwritableCase{"ReadOnlyFile", Obstacle::ReadOnlyFile}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A save never writes a file the readers refuse: near the readers' 1 MiB a settings file whose
+// save would grow beyond it is reported under OK and left as it was; one whose save stays
+// within it is saved, and the program reads it back.
+constexpr std::size_t ReadersLimit = 1024 * 1024;
+
+// The section a case starts from: every key, as OK writes them, or only PauseSek (OK adds the
+// rest, some 430 bytes).
+enum class Section { EveryKey, PauseSekAlone };
+
+// A settings file of `size` bytes: a comment, then the section with PauseSek=`pauseSek`.
+std::string FileOfSize(std::size_t size, Section kind, const std::string& pauseSek) {
+    std::string section = "[Vindelgang]\r\nPauseSek=" + pauseSek + "\r\n";
+    if (kind == Section::EveryKey) {
+        section = DefaultFile;
+        const std::string key = "PauseSek=10\r\n";
+        section.replace(section.find(key), key.size(), "PauseSek=" + pauseSek + "\r\n");
+    }
+    const std::size_t padding = size - section.size() - std::string(";\r\n").size();
+    return ";" + std::string(padding, 'x') + "\r\n" + section;
+}
+
+struct SizeEdgeCase {
+    const char* name;
+    std::size_t fileSize;
+    Section section;
+    const char* pauseSekInFile;
+    const wchar_t* typed;  // into PauseSek, one character more or less than the file's value
+    bool saved;
+};
+void PrintTo(const SizeEdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SetupDialogSizeEdgeTest : public SetupDialogTest,
+                                public testing::WithParamInterface<SizeEdgeCase> {};
+
+TEST_P(SetupDialogSizeEdgeTest, OkNeverWritesAFileTheReadersRefuse) {
+    const SizeEdgeCase& c = GetParam();
+    const std::string original = FileOfSize(c.fileSize, c.section, c.pauseSekInFile);
+    ASSERT_EQ(original.size(), c.fileSize);
+    auto dialog = Open(original);
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(saver_->FindMessageBox(), nullptr) << "a report before OK";
+    ASSERT_EQ(Utf8(dialog->EditText(PauseSekEdit)), c.pauseSekInFile) << "the file was not read";
+    dialog->TypeInto(PauseSekEdit, c.typed, PauseMinEdit);
+    SetupDialog::PostClick(dialog->OkButton());
+    const std::string typed = Utf8(c.typed);
+    if (!c.saved) {
+        const auto report = TakeMessageBox();
+        ASSERT_TRUE(report) << "no report of the refused save";
+        EXPECT_EQ(report->text, L"Unable to write to Vindelgang.ini.");
+        EXPECT_EQ(report->caption, L"Vindelgang");
+        SetupDialog::PostClick(dialog->CancelButton());
+        ExpectEnds("Annuller after the refused save");
+        const auto kept = ReadFileBytes(UserSettingsPath());
+        ASSERT_TRUE(kept) << "the file is gone";
+        EXPECT_EQ(kept->size(), original.size());
+        EXPECT_TRUE(*kept == original) << "the file was changed";
+        EXPECT_TRUE(StrayFiles().empty())
+            << "left in the settings folder: " << Utf8(StrayFiles()[0]);
+        return;
+    }
+    ExpectEnds("OK");
+    const auto written = ReadFileBytes(UserSettingsPath());
+    ASSERT_TRUE(written) << "OK wrote no file";
+    EXPECT_LE(written->size(), ReadersLimit);
+    EXPECT_EQ(ValueDifferences(written, {{"PauseSek", typed}}), "");
+    EXPECT_TRUE(StrayFiles().empty()) << "left in the settings folder: " << Utf8(StrayFiles()[0]);
+    // The program itself reads back what it saved.
+    saver_.reset();
+    auto again = Open(std::nullopt);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Utf8(again->EditText(PauseSekEdit)), typed) << "the saved file was not read back";
+    SetupDialog::PostClick(again->CancelButton());
+    ExpectEnds("Annuller");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupDialog, SetupDialogSizeEdgeTest,
+    testing::Values(
+        SizeEdgeCase{"OneBytePastTheLimit", ReadersLimit, Section::EveryKey, "5", L"10", false},
+        SizeEdgeCase{"KeysAddedPastTheLimit", ReadersLimit - 300, Section::PauseSekAlone, "5",
+                     L"10", false},
+        SizeEdgeCase{"ToTheLimitExactly", ReadersLimit - 1, Section::EveryKey, "5", L"10", true},
+        SizeEdgeCase{"ShrinksAtTheLimit", ReadersLimit, Section::EveryKey, "10", L"5", true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 // 10. Bad input. A file with every value out of range or malformed: the dialog shows values
 // within its ranges, and OK saves a file whose every value is valid.
 TEST_F(SetupDialogTest, HostileFileGivesValidSettings) {
