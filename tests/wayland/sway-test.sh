@@ -109,7 +109,11 @@ wait_for "sway's bar does not show" bar_shows
 
 # wayvnc gives each output a virtual pointer and keyboard.
 for output in HEADLESS-1 HEADLESS-2; do
-    run_as_user wayvnc -L info -u -o "$output" "$runtime/vnc-$output" >"$work/wayvnc-$output.log" 2>&1 &
+    # With SIGPIPE ignored: wayvnc otherwise dies of it (status 141) when a client hangs up.
+    (
+        trap '' PIPE
+        run_as_user wayvnc -L info -u -o "$output" "$runtime/vnc-$output" >"$work/wayvnc-$output.log" 2>&1
+    ) &
     vnc_pids+=($!)
 done
 wait_for "wayvnc did not start" test -S "$runtime/vnc-HEADLESS-2"
@@ -187,8 +191,20 @@ both_fullscreen() { [ "$(fullscreen_outputs)" = "HEADLESS-1 HEADLESS-2" ]; }
 wait_for "the windows are not full screen on both outputs" both_fullscreen
 # A window can be configured more than once (tiled first, then full screen): the mazes
 # must follow the last size.
-for _ in $(seq 600); do
+# sway 1.7 under load can leave damage it was sent for a window just made full screen
+# unpainted on the output (the hack's buffers then hold the whole maze, and a frame callback
+# has come, but the screen shows an older state until the output is repainted). Changing the
+# output's background, which the windows cover, makes sway repaint the whole output from the
+# buffers it holds, so the pixels compared are still exactly what the hack committed.
+repaint_outputs() {
+    local output
+    for output in HEADLESS-1 HEADLESS-2; do
+        as_user swaymsg output "$output" background "#$1" solid_color >/dev/null 2>&1 || true
+    done
+}
+for attempt in $(seq 600); do
     shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && break
+    if [ $((attempt % 20)) = 0 ]; then repaint_outputs "$(printf '%06x' "$attempt")"; fi
     sleep 0.1
 done
 shows HEADLESS-1 "$work/one.ppm" || fail "the windows do not show the first output's maze"
