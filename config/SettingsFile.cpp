@@ -36,20 +36,20 @@ class TSettingsReader {
         return StrToIntDef(text, def);
     }
 
-    void Read(const TSettingSpec& spec, TSettings& s) const {
-        switch (spec.Kind) {
+    void Read(const TSettingRow& row, TSettings& s) const {
+        switch (row.Kind) {
             case TSettingKind::Text:
-                s.*spec.Text = Text(spec.Key, s.*spec.Text);
+                s.*row.Text = Text(row.Key, s.*row.Text);
                 break;
             case TSettingKind::Integer:
-                s.*spec.Number = Integer(spec.Key, s.*spec.Number);
+                s.*row.Number = Integer(row.Key, s.*row.Number);
                 break;
             case TSettingKind::Boolean:
-                s.*spec.Switch = Integer(spec.Key, s.*spec.Switch ? 1 : 0) != 0;
+                s.*row.Switch = Integer(row.Key, s.*row.Switch ? 1 : 0) != 0;
                 break;
             case TSettingKind::Colour:
                 // A colour that is no colour raises EConvertError here.
-                s.*spec.Number = TextToColour(Text(spec.Key, ColourToText(s.*spec.Number)));
+                s.*row.Number = TextToColour(Text(row.Key, ColourToText(s.*row.Number)));
                 break;
         }
     }
@@ -64,22 +64,22 @@ class TSettingsReader {
 };
 
 // Whether the value counts as off: 0, false or empty.
-bool IsOff(const TSettingSpec& spec, const TSettings& s) {
-    if (spec.Text != nullptr)
-        return (s.*spec.Text).empty();
-    if (spec.Number != nullptr)
-        return s.*spec.Number == 0;
-    return !(s.*spec.Switch);
+bool IsOff(const TSettingRow& row, const TSettings& s) {
+    if (row.Text != nullptr)
+        return (s.*row.Text).empty();
+    if (row.Number != nullptr)
+        return s.*row.Number == 0;
+    return !(s.*row.Switch);
 }
 
-bool Writes(const TSettingSpec& spec, const TSettings& s, const IniFile& file) {
-    switch (spec.Written) {
+bool Writes(const TSettingRow& row, const TSettings& s, const IniFile& file) {
+    switch (row.Written) {
         case TWritten::Always:
             return true;
         case TWritten::Never:
             return false;
         case TWritten::UnlessOff:
-            return !IsOff(spec, s) || TSettingsReader(file).Holds(spec.Key);
+            return !IsOff(row, s) || TSettingsReader(file).Holds(row.Key);
     }
     return true;
 }
@@ -128,15 +128,15 @@ void ReadSettingsFrom(const IniFile& file, TSettings& s) {
     (void)r.Text("Version", kVersion);
     // Each field is stored before the next key is read, so a bad colour leaves
     // the earlier fields read and the later ones as they were.
-    for (const TSettingSpec& spec : SettingsTable)
-        r.Read(spec, s);
+    for (const TSettingRow& row : SettingsTable)
+        r.Read(row, s);
 }
 
 void WriteSettingsInto(IniFile& file, const TSettings& s) {
     file.WriteString(kSection, "Version", kVersion);
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (Writes(spec, s, file))
-            file.WriteString(kSection, spec.Key, SettingText(spec, s));
+    for (const TSettingRow& row : SettingsTable) {
+        if (Writes(row, s, file))
+            file.WriteString(kSection, row.Key, SettingText(row, s));
     }
 }
 

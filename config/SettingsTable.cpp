@@ -4,32 +4,32 @@
 
 namespace vg {
 
-bool SameValue(const TSettingSpec& spec, const TSettings& a, const TSettings& b) {
-    if (spec.Text != nullptr)
-        return a.*spec.Text == b.*spec.Text;
-    if (spec.Number != nullptr)
-        return a.*spec.Number == b.*spec.Number;
-    return a.*spec.Switch == b.*spec.Switch;
+bool SameValue(const TSettingRow& row, const TSettings& a, const TSettings& b) {
+    if (row.Text != nullptr)
+        return a.*row.Text == b.*row.Text;
+    if (row.Number != nullptr)
+        return a.*row.Number == b.*row.Number;
+    return a.*row.Switch == b.*row.Switch;
 }
 
 bool ChangesPicture(const TSettings& a, const TSettings& b) {
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (spec.OnChange == TOnChange::NewPicture && !SameValue(spec, a, b))
+    for (const TSettingRow& row : SettingsTable) {
+        if (row.OnChange == TOnChange::NewPicture && !SameValue(row, a, b))
             return true;
     }
     return false;
 }
 
-std::string SettingText(const TSettingSpec& spec, const TSettings& settings) {
-    switch (spec.Kind) {
+std::string SettingText(const TSettingRow& row, const TSettings& settings) {
+    switch (row.Kind) {
         case TSettingKind::Text:
-            return settings.*spec.Text;
+            return settings.*row.Text;
         case TSettingKind::Integer:
-            return std::to_string(settings.*spec.Number);
+            return std::to_string(settings.*row.Number);
         case TSettingKind::Boolean:
-            return settings.*spec.Switch ? "1" : "0";
+            return settings.*row.Switch ? "1" : "0";
         case TSettingKind::Colour:
-            return ColourToText(settings.*spec.Number);
+            return ColourToText(settings.*row.Number);
     }
     return {};
 }

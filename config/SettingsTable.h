@@ -128,7 +128,7 @@ struct TSettings {
 
 // A row as data. Of the three fields exactly one is set, by the kind: Text for Text,
 // Number for Integer and Colour, Switch for Boolean.
-struct TSettingSpec {
+struct TSettingRow {
     std::string_view Key;
     TSettingKind Kind;
     std::string TSettings::*Text = nullptr;
@@ -141,17 +141,17 @@ struct TSettingSpec {
 
 namespace settings_table_detail {
 
-constexpr TSettingSpec Spec(std::string_view key, TSettingKind kind, std::string TSettings::*field,
+constexpr TSettingRow Spec(std::string_view key, TSettingKind kind, std::string TSettings::*field,
                             std::optional<TSettingRange> range, TWritten written,
                             TOnChange change) {
     return {key, kind, field, nullptr, nullptr, range, written, change};
 }
-constexpr TSettingSpec Spec(std::string_view key, TSettingKind kind,
+constexpr TSettingRow Spec(std::string_view key, TSettingKind kind,
                             std::int32_t TSettings::*field, std::optional<TSettingRange> range,
                             TWritten written, TOnChange change) {
     return {key, kind, nullptr, field, nullptr, range, written, change};
 }
-constexpr TSettingSpec Spec(std::string_view key, TSettingKind kind, bool TSettings::*field,
+constexpr TSettingRow Spec(std::string_view key, TSettingKind kind, bool TSettings::*field,
                             std::optional<TSettingRange> range, TWritten written,
                             TOnChange change) {
     return {key, kind, nullptr, nullptr, field, range, written, change};
@@ -168,26 +168,26 @@ inline constexpr std::array SettingsTable{
 };
 
 // The row of `key` (exactly as the table spells it), or nullptr.
-constexpr const TSettingSpec* FindSetting(std::string_view key) {
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (spec.Key == key)
-            return &spec;
+constexpr const TSettingRow* FindSetting(std::string_view key) {
+    for (const TSettingRow& row : SettingsTable) {
+        if (row.Key == key)
+            return &row;
     }
     return nullptr;
 }
 
 // The row of a field; every field has one.
-constexpr const TSettingSpec& SettingOf(std::int32_t TSettings::*field) {
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (spec.Number == field)
-            return spec;
+constexpr const TSettingRow& SettingOf(std::int32_t TSettings::*field) {
+    for (const TSettingRow& row : SettingsTable) {
+        if (row.Number == field)
+            return row;
     }
     throw std::invalid_argument("a field of TSettings without a row");
 }
-constexpr const TSettingSpec& SettingOf(bool TSettings::*field) {
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (spec.Switch == field)
-            return spec;
+constexpr const TSettingRow& SettingOf(bool TSettings::*field) {
+    for (const TSettingRow& row : SettingsTable) {
+        if (row.Switch == field)
+            return row;
     }
     throw std::invalid_argument("a field of TSettings without a row");
 }
@@ -195,16 +195,16 @@ constexpr const TSettingSpec& SettingOf(bool TSettings::*field) {
 // The range of the integer setting `key`; a key without one is a mistake in the caller,
 // which in a constant expression fails to compile.
 constexpr TSettingRange SettingRangeOf(std::string_view key) {
-    const TSettingSpec* spec = FindSetting(key);
-    if (spec == nullptr || !spec->Range)
+    const TSettingRow* row = FindSetting(key);
+    if (row == nullptr || !row->Range)
         throw std::invalid_argument("no range for this setting");
-    return *spec->Range;
+    return *row->Range;
 }
 constexpr TSettingRange SettingRangeOf(std::int32_t TSettings::*field) {
-    const TSettingSpec& spec = SettingOf(field);
-    if (!spec.Range)
+    const TSettingRow& row = SettingOf(field);
+    if (!row.Range)
         throw std::invalid_argument("no range for this setting");
-    return *spec.Range;
+    return *row.Range;
 }
 
 // `value` brought to the nearest end of `range`; a value within it is unchanged.
@@ -215,15 +215,15 @@ constexpr std::int32_t Clamp(const TSettingRange& range, std::int32_t value) {
 // A copy of `settings` with every ranged setting held to its range; everything else
 // as it was.
 inline TSettings ClampedSettings(TSettings settings) {
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (spec.Range)
-            settings.*spec.Number = Clamp(*spec.Range, settings.*spec.Number);
+    for (const TSettingRow& row : SettingsTable) {
+        if (row.Range)
+            settings.*row.Number = Clamp(*row.Range, settings.*row.Number);
     }
     return settings;
 }
 
-// Whether the setting of `spec` holds the same value in `a` and `b`.
-bool SameValue(const TSettingSpec& spec, const TSettings& a, const TSettings& b);
+// Whether the setting of `row` holds the same value in `a` and `b`.
+bool SameValue(const TSettingRow& row, const TSettings& a, const TSettings& b);
 
 // Whether drawing with `b` instead of `a` gives another picture (not only another
 // pace, pause, language or layout).
@@ -231,6 +231,6 @@ bool ChangesPicture(const TSettings& a, const TSettings& b);
 
 // The value of a setting in its text form in the file (before the file's own rules for
 // writing a value apply).
-std::string SettingText(const TSettingSpec& spec, const TSettings& settings);
+std::string SettingText(const TSettingRow& row, const TSettings& settings);
 
 }  // namespace vg

@@ -59,10 +59,10 @@ struct THackOption {
     std::string_view ValueName;  // the value in --help ("FILE", "N")
     std::string_view Help;       // lines separated by "\n"
     TApply Apply = nullptr;
-    const TSettingSpec* Setting = nullptr;
+    const TSettingRow* Setting = nullptr;
     std::string_view OffName;
     // A setting a program option's help names: its key takes the place of "%s".
-    const TSettingSpec* Names = nullptr;
+    const TSettingRow* Names = nullptr;
 };
 
 constexpr THackOption Program(std::string_view name, TValue value, std::string_view valueName,
@@ -353,11 +353,11 @@ std::vector<THackSettingOption> HackSettingOptions() {
 void ApplySettingOverrides(const HackOptions& options, TSettings& settings) {
     for (const THackSettingOverride& entry : options.Overrides) {
         // Overrides come from the option table, whose keys are all the settings table's.
-        const TSettingSpec& spec = *FindSetting(entry.Key);
-        if (spec.Switch != nullptr) {
-            settings.*spec.Switch = entry.Value != 0;
+        const TSettingRow& row = *FindSetting(entry.Key);
+        if (row.Switch != nullptr) {
+            settings.*row.Switch = entry.Value != 0;
         } else {
-            settings.*spec.Number = entry.Value;
+            settings.*row.Number = entry.Value;
         }
     }
 }

@@ -55,9 +55,9 @@ void TSetupDialog::FormActivate() {
 
     // Every control that shows a setting, in the order of the settings table; the
     // language comes first, so every later caption is already in it.
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (const TControlSpec* control = ControlOfSetting(spec.Key))
-            Load(*control, spec);
+    for (const TSettingRow& row : SettingsTable) {
+        if (const TControlSpec* control = ControlOfSetting(row.Key))
+            Load(*control, row);
     }
 
     services_.InstallMessageFilter();
@@ -169,35 +169,35 @@ void TSetupDialog::SpinEditExit(TControlId control) {
 }
 
 void TSetupDialog::DialogToSettings() {
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (const TControlSpec* control = ControlOfSetting(spec.Key))
-            Store(*control, spec);
+    for (const TSettingRow& row : SettingsTable) {
+        if (const TControlSpec* control = ControlOfSetting(row.Key))
+            Store(*control, row);
     }
 }
 
-void TSetupDialog::Load(const TControlSpec& control, const TSettingSpec& spec) {
+void TSetupDialog::Load(const TControlSpec& control, const TSettingRow& row) {
     switch (control.Kind) {
         case TControlKind::CheckBox:
-            view_.SetChecked(control.Id, settings_.*spec.Switch);
+            view_.SetChecked(control.Id, settings_.*row.Switch);
             break;
         case TControlKind::SpinEdit:
         case TControlKind::TrackBar:
-            SetNumber(control.Id, settings_.*spec.Number);
+            SetNumber(control.Id, settings_.*row.Number);
             break;
         case TControlKind::ColourSwatch:
             if (control.Id == BaggrundsFarveShape) {
                 ShowBaggrundsfarve();  // with the desktop colour's check box
             } else {
-                view_.SetSwatchColour(control.Id, settings_.*spec.Number);
+                view_.SetSwatchColour(control.Id, settings_.*row.Number);
             }
             break;
         case TControlKind::ComboBox:
-            if (spec.Kind == TSettingKind::Text) {
+            if (row.Kind == TSettingKind::Text) {
                 // The language: its item, and the captions in it.
-                view_.SelectItem(control.Id, LanguageItemFor(settings_.*spec.Text));
+                view_.SelectItem(control.Id, LanguageItemFor(settings_.*row.Text));
                 SprogComboBoxChange();
             } else {
-                view_.SelectItem(control.Id, SkaermeItemFor(settings_.*spec.Number));
+                view_.SelectItem(control.Id, SkaermeItemFor(settings_.*row.Number));
             }
             break;
         default:
@@ -205,28 +205,28 @@ void TSetupDialog::Load(const TControlSpec& control, const TSettingSpec& spec) {
     }
 }
 
-void TSetupDialog::Store(const TControlSpec& control, const TSettingSpec& spec) {
+void TSetupDialog::Store(const TControlSpec& control, const TSettingRow& row) {
     switch (control.Kind) {
         case TControlKind::CheckBox:
-            settings_.*spec.Switch = view_.Checked(control.Id);
+            settings_.*row.Switch = view_.Checked(control.Id);
             break;
         case TControlKind::SpinEdit:
-            settings_.*spec.Number = SpinEditNumber(control.Id);
+            settings_.*row.Number = SpinEditNumber(control.Id);
             break;
         case TControlKind::TrackBar:
             // A slider cannot leave its range, but a view is not trusted to keep it.
-            settings_.*spec.Number = BringIntoRange(control, view_.Position(control.Id));
+            settings_.*row.Number = BringIntoRange(control, view_.Position(control.Id));
             break;
         case TControlKind::ColourSwatch:
             // The colours that their own buttons set at once are not copied.
             if ((control.Flags & cfShowsOnly) == 0)
-                settings_.*spec.Number = view_.SwatchColour(control.Id);
+                settings_.*row.Number = view_.SwatchColour(control.Id);
             break;
         case TControlKind::ComboBox:
-            if (spec.Kind == TSettingKind::Text) {
-                settings_.*spec.Text = view_.Text(control.Id);
+            if (row.Kind == TSettingKind::Text) {
+                settings_.*row.Text = view_.Text(control.Id);
             } else {
-                settings_.*spec.Number = SkaermeItemFor(view_.SelectedItem(control.Id));
+                settings_.*row.Number = SkaermeItemFor(view_.SelectedItem(control.Id));
             }
             break;
         default:

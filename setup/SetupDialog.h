@@ -100,8 +100,8 @@ class TSetupDialog {
 
   private:
     // One control from its setting, and back.
-    void Load(const TControlSpec& control, const TSettingSpec& spec);
-    void Store(const TControlSpec& control, const TSettingSpec& spec);
+    void Load(const TControlSpec& control, const TSettingRow& row);
+    void Store(const TControlSpec& control, const TSettingRow& row);
     void SetNumber(TControlId control, std::int32_t value);
     void ChooseInto(TControlId swatch);
 

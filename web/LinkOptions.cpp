@@ -193,13 +193,13 @@ std::string MakeLinkFragment(std::uint32_t seed, std::int32_t width, std::int32_
     }
     // The keys a write stores, in its order, where their text differs from the defaults'.
     const TSettings defaults;
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (spec.Written == TWritten::Never)
+    for (const TSettingRow& row : SettingsTable) {
+        if (row.Written == TWritten::Never)
             continue;
-        const std::string text = SettingText(spec, settings);
+        const std::string text = SettingText(row, settings);
         const std::string_view written = WritableValue(text);
-        if (written != WritableValue(SettingText(spec, defaults)))
-            fragment += "&" + std::string(spec.Key) + "=" + PercentEncode(written);
+        if (written != WritableValue(SettingText(row, defaults)))
+            fragment += "&" + std::string(row.Key) + "=" + PercentEncode(written);
     }
     return fragment;
 }

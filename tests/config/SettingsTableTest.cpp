@@ -52,17 +52,17 @@ TEST(SettingsTable, EveryKeyInTheOrderOfTheFile) {
     ASSERT_GE(SettingsTable.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        const TSettingSpec& spec = SettingsTable[i];
+        const TSettingRow& row = SettingsTable[i];
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(spec.Key, c.key);
-        EXPECT_EQ(spec.Kind, c.kind);
-        EXPECT_EQ(spec.Range.has_value(), c.range.has_value());
-        if (spec.Range && c.range) {
-            EXPECT_EQ(spec.Range->Min, c.range->Min);
-            EXPECT_EQ(spec.Range->Max, c.range->Max);
+        EXPECT_EQ(row.Key, c.key);
+        EXPECT_EQ(row.Kind, c.kind);
+        EXPECT_EQ(row.Range.has_value(), c.range.has_value());
+        if (row.Range && c.range) {
+            EXPECT_EQ(row.Range->Min, c.range->Min);
+            EXPECT_EQ(row.Range->Max, c.range->Max);
         }
-        EXPECT_EQ(spec.Written, c.written);
-        EXPECT_EQ(FindSetting(c.key), &spec);
+        EXPECT_EQ(row.Written, c.written);
+        EXPECT_EQ(FindSetting(c.key), &row);
     }
     EXPECT_EQ(FindSetting("hastighed"), nullptr) << "the table's own spelling only";
     EXPECT_THROW((void)SettingRangeOf("Skaerme"), std::invalid_argument);
@@ -71,28 +71,28 @@ TEST(SettingsTable, EveryKeyInTheOrderOfTheFile) {
 TEST(SettingsTable, EachRowHasOneFieldOfItsKindAndADefaultWithinItsRange) {
     std::set<std::string_view> keys;
     const TSettings defaults;
-    for (const TSettingSpec& spec : SettingsTable) {
-        SCOPED_TRACE(std::string(spec.Key));
-        EXPECT_TRUE(keys.insert(spec.Key).second) << "one row per key";
-        const int fields = (spec.Text != nullptr) + (spec.Number != nullptr) + (spec.Switch != nullptr);
+    for (const TSettingRow& row : SettingsTable) {
+        SCOPED_TRACE(std::string(row.Key));
+        EXPECT_TRUE(keys.insert(row.Key).second) << "one row per key";
+        const int fields = (row.Text != nullptr) + (row.Number != nullptr) + (row.Switch != nullptr);
         EXPECT_EQ(fields, 1);
-        switch (spec.Kind) {
+        switch (row.Kind) {
             case K::Text:
-                EXPECT_NE(spec.Text, nullptr);
+                EXPECT_NE(row.Text, nullptr);
                 break;
             case K::Integer:
             case K::Colour:
-                EXPECT_NE(spec.Number, nullptr);
+                EXPECT_NE(row.Number, nullptr);
                 break;
             case K::Boolean:
-                EXPECT_NE(spec.Switch, nullptr);
+                EXPECT_NE(row.Switch, nullptr);
                 break;
         }
-        if (spec.Range) {
-            ASSERT_EQ(spec.Kind, K::Integer) << "only integers have ranges";
-            EXPECT_LE(spec.Range->Min, spec.Range->Max);
-            EXPECT_GE(defaults.*spec.Number, spec.Range->Min);
-            EXPECT_LE(defaults.*spec.Number, spec.Range->Max);
+        if (row.Range) {
+            ASSERT_EQ(row.Kind, K::Integer) << "only integers have ranges";
+            EXPECT_LE(row.Range->Min, row.Range->Max);
+            EXPECT_GE(defaults.*row.Number, row.Range->Min);
+            EXPECT_LE(defaults.*row.Number, row.Range->Max);
         }
     }
 }
@@ -105,19 +105,19 @@ TEST(SettingsTable, FieldsFindTheirRows) {
 }
 
 TEST(SettingsTable, RecordsCompareFieldByField) {
-    for (const TSettingSpec& spec : SettingsTable) {
-        SCOPED_TRACE(std::string(spec.Key));
+    for (const TSettingRow& row : SettingsTable) {
+        SCOPED_TRACE(std::string(row.Key));
         TSettings changed;
-        if (spec.Text != nullptr)
-            changed.*spec.Text += "x";
-        if (spec.Number != nullptr)
-            changed.*spec.Number += 1;
-        if (spec.Switch != nullptr)
-            changed.*spec.Switch = !(changed.*spec.Switch);
+        if (row.Text != nullptr)
+            changed.*row.Text += "x";
+        if (row.Number != nullptr)
+            changed.*row.Number += 1;
+        if (row.Switch != nullptr)
+            changed.*row.Switch = !(changed.*row.Switch);
         EXPECT_FALSE(changed == TSettings{});
-        EXPECT_FALSE(SameValue(spec, changed, TSettings{}));
-        for (const TSettingSpec& other : SettingsTable) {
-            if (&other != &spec) {
+        EXPECT_FALSE(SameValue(row, changed, TSettings{}));
+        for (const TSettingRow& other : SettingsTable) {
+            if (&other != &row) {
                 EXPECT_TRUE(SameValue(other, changed, TSettings{})) << other.Key;
             }
         }
@@ -140,25 +140,25 @@ TEST(SettingsTable, TextForms) {
 }
 
 TEST(ClampedSettings, ValuesInRangeUnchangedOthersAtTheNearestEnd) {
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (!spec.Range)
+    for (const TSettingRow& row : SettingsTable) {
+        if (!row.Range)
             continue;
-        const TSettingRange range = *spec.Range;
-        SCOPED_TRACE(std::string(spec.Key));
+        const TSettingRange range = *row.Range;
+        SCOPED_TRACE(std::string(row.Key));
         for (std::int32_t value = range.Min; value <= range.Max; ++value) {
             TSettings s;
-            s.*spec.Number = value;
-            EXPECT_EQ(ClampedSettings(s).*spec.Number, value);
+            s.*row.Number = value;
+            EXPECT_EQ(ClampedSettings(s).*row.Number, value);
         }
         for (const std::int32_t below : {INT_MIN, range.Min - 1000, range.Min - 1}) {
             TSettings s;
-            s.*spec.Number = below;
-            EXPECT_EQ(ClampedSettings(s).*spec.Number, range.Min) << below;
+            s.*row.Number = below;
+            EXPECT_EQ(ClampedSettings(s).*row.Number, range.Min) << below;
         }
         for (const std::int32_t above : {range.Max + 1, range.Max + 1000, INT_MAX}) {
             TSettings s;
-            s.*spec.Number = above;
-            EXPECT_EQ(ClampedSettings(s).*spec.Number, range.Max) << above;
+            s.*row.Number = above;
+            EXPECT_EQ(ClampedSettings(s).*row.Number, range.Max) << above;
         }
     }
     // Everything else as it was: texts, colours, booleans and Skaerme.
@@ -169,9 +169,9 @@ TEST(ClampedSettings, ValuesInRangeUnchangedOthersAtTheNearestEnd) {
     odd.MultiFarver = false;
     odd.MonitorTurnOffExit = true;
     const TSettings clamped = ClampedSettings(odd);
-    for (const TSettingSpec& spec : SettingsTable) {
-        if (!spec.Range) {
-            EXPECT_TRUE(SameValue(spec, clamped, odd)) << spec.Key;
+    for (const TSettingRow& row : SettingsTable) {
+        if (!row.Range) {
+            EXPECT_TRUE(SameValue(row, clamped, odd)) << row.Key;
         }
     }
 }

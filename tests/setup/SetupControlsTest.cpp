@@ -139,27 +139,27 @@ TEST(ControlTable, SettingControlsFitTheirKeys) {
         if (c.Setting.empty())
             continue;
         SCOPED_TRACE(std::string(c.Name));
-        const TSettingSpec* spec = FindSetting(c.Setting);
-        ASSERT_NE(spec, nullptr) << c.Setting << " is not a settings key";
+        const TSettingRow* row = FindSetting(c.Setting);
+        ASSERT_NE(row, nullptr) << c.Setting << " is not a settings key";
         EXPECT_TRUE(edited.insert(c.Setting).second) << "a second control for " << c.Setting;
         switch (c.Kind) {
             case TControlKind::CheckBox:
-                EXPECT_EQ(spec->Kind, TSettingKind::Boolean);
+                EXPECT_EQ(row->Kind, TSettingKind::Boolean);
                 break;
             case TControlKind::ColourSwatch:
-                EXPECT_EQ(spec->Kind, TSettingKind::Colour);
+                EXPECT_EQ(row->Kind, TSettingKind::Colour);
                 break;
             case TControlKind::SpinEdit:
             case TControlKind::TrackBar:
-                EXPECT_EQ(spec->Kind, TSettingKind::Integer);
-                ASSERT_TRUE(spec->Range.has_value()) << c.Setting << " has no range";
-                EXPECT_EQ(c.Min, spec->Range->Min);
-                EXPECT_EQ(c.Max, spec->Range->Max);
+                EXPECT_EQ(row->Kind, TSettingKind::Integer);
+                ASSERT_TRUE(row->Range.has_value()) << c.Setting << " has no range";
+                EXPECT_EQ(c.Min, row->Range->Min);
+                EXPECT_EQ(c.Max, row->Range->Max);
                 EXPECT_GE(c.Value, c.Min);
                 EXPECT_LE(c.Value, c.Max);
                 break;
             case TControlKind::ComboBox:
-                EXPECT_TRUE(spec->Kind == TSettingKind::Text || spec->Kind == TSettingKind::Integer);
+                EXPECT_TRUE(row->Kind == TSettingKind::Text || row->Kind == TSettingKind::Integer);
                 break;
             default:
                 ADD_FAILURE() << "a control of this kind edits no setting";

@@ -50,14 +50,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The copy a maze draws with: values in range as they are, the others at an end.
     const vg::TSettings clamped = vg::ClampedSettings(read);
-    for (const vg::TSettingSpec& spec : vg::SettingsTable) {
-        if (!spec.Range) {
-            Check(vg::SameValue(spec, clamped, read));
+    for (const vg::TSettingRow& row : vg::SettingsTable) {
+        if (!row.Range) {
+            Check(vg::SameValue(row, clamped, read));
             continue;
         }
-        const vg::TSettingRange range = *spec.Range;
-        const std::int32_t value = read.*spec.Number;
-        const std::int32_t held = clamped.*spec.Number;
+        const vg::TSettingRange range = *row.Range;
+        const std::int32_t value = read.*row.Number;
+        const std::int32_t held = clamped.*row.Number;
         Check(held >= range.Min && held <= range.Max);
         Check(value < range.Min || value > range.Max || held == value);
     }

@@ -13,10 +13,10 @@ namespace vg::fuzz {
 // not seen those lines, and the lines are still there for the next reader. Texts are
 // left out: quotes and blanks around a text legitimately change on a round trip.
 inline bool SameRecord(const TSettings& a, const TSettings& b, bool readInFull) {
-    for (const TSettingSpec& spec : SettingsTable) {
+    for (const TSettingRow& row : SettingsTable) {
         const bool compared =
-            spec.Kind != TSettingKind::Text && (readInFull || spec.Written != TWritten::Never);
-        if (compared && !SameValue(spec, a, b))
+            row.Kind != TSettingKind::Text && (readInFull || row.Written != TWritten::Never);
+        if (compared && !SameValue(row, a, b))
             return false;
     }
     return true;
