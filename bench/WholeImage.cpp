@@ -57,9 +57,14 @@ int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int width = argc > 2 ? std::atoi(argv[2]) : 1920;
     const int height = argc > 3 ? std::atoi(argv[3]) : 1080;
+    // Called through a pointer the optimiser cannot see through, so that RunImage stays a
+    // function of its own. V8 optimises a WebAssembly function for the calls after it has
+    // become hot (a running call stays in its first, quick compilation), so code inlined
+    // into main would never run optimised; the page's engine runs in frame calls, which are.
+    Result (*volatile const run)(int, int) = RunImage;
     Result best;
     for (int i = 0; i < runs; ++i) {
-        const Result result = RunImage(width, height);
+        const Result result = run(width, height);
         if (i == 0 || result.milliseconds < best.milliseconds) {
             best = result;
         }

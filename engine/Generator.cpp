@@ -32,7 +32,7 @@ std::int32_t TMaze::ListFreeNeighbours(std::int32_t x, std::int32_t y, std::int3
     std::int32_t count = 0;
     auto append = [&](std::int32_t i, std::int32_t j) {
         if (count < CandidateCapacity) {
-            Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
+            StoreCell(Candidates[static_cast<std::size_t>(count)], i, j);
             ++count;
         }
     };
@@ -49,10 +49,10 @@ std::int32_t TMaze::ListFreeNeighbours(std::int32_t x, std::int32_t y, std::int3
     if (extra <= CandidateCapacity - 4) {
         // Four neighbours and their copies fit: no entry needs a check.
         auto put = [&](std::int32_t i, std::int32_t j, std::int32_t direction) {
-            Candidates[static_cast<std::size_t>(count++)] = TCell{i, j};
+            StoreCell(Candidates[static_cast<std::size_t>(count++)], i, j);
             if (direction == lastDirection) {
                 for (std::int32_t k = 0; k < extra; ++k) {
-                    Candidates[static_cast<std::size_t>(count++)] = TCell{i, j};
+                    StoreCell(Candidates[static_cast<std::size_t>(count++)], i, j);
                 }
             }
         };

@@ -15,7 +15,7 @@ void TPassageGrid::Allocate(std::int32_t across, std::int32_t down, std::uint8_t
     }
     try {
         cells_.assign(static_cast<std::size_t>(entries), fill);
-        free_.assign(static_cast<std::size_t>(entries), 0);
+        free_.assign(static_cast<std::size_t>(entries), fill == 0 ? AllSides : 0);
         open_.Reset(entries);
     } catch (...) {
         Release();
@@ -33,12 +33,17 @@ void TPassageGrid::Allocate(std::int32_t across, std::int32_t down, std::uint8_t
         cells_[static_cast<std::size_t>(y * stride + stride - 1)] = Border;
     }
     if (fill == 0) {
-        // Every neighbour inside the grid is uncarved.
+        // Every neighbour inside the grid is uncarved: all four sides but those on the
+        // grid's edges.
+        for (std::int64_t x = 1; x <= across; ++x) {
+            free_[static_cast<std::size_t>(stride + x)] &= static_cast<std::uint8_t>(~dirUpBit);
+            free_[static_cast<std::size_t>(down * stride + x)] &=
+                static_cast<std::uint8_t>(~dirDownBit);
+        }
         for (std::int64_t y = 1; y <= down; ++y) {
-            for (std::int64_t x = 1; x <= across; ++x) {
-                free_[static_cast<std::size_t>(y * stride + x)] = static_cast<std::uint8_t>(
-                    (y > 1 ? 1 : 0) | (x > 1 ? 2 : 0) | (y < down ? 4 : 0) | (x < across ? 8 : 0));
-            }
+            free_[static_cast<std::size_t>(y * stride + 1)] &= static_cast<std::uint8_t>(~dirLeftBit);
+            free_[static_cast<std::size_t>(y * stride + across)] &=
+                static_cast<std::uint8_t>(~dirRightBit);
         }
     } else {
         RebuildOpenSet();

@@ -10,7 +10,9 @@
 // border one cell wide, so that upkeep needs no bounds tests.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,21 @@ struct TCell {
     std::int32_t Y = 0;
     friend bool operator==(const TCell&, const TCell&) = default;
 };
+
+// Writes (x, y) into `slot` as one 8-byte store. The candidate lists are read back
+// whole right after they are written; a cell written as two 4-byte stores cannot be
+// forwarded to that 8-byte read, and the read waits until the stores reach the cache.
+inline void StoreCell(TCell& slot, std::int32_t x, std::int32_t y) {
+    static_assert(sizeof(TCell) == sizeof(std::uint64_t));
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t packed =
+            static_cast<std::uint32_t>(x) |
+            (static_cast<std::uint64_t>(static_cast<std::uint32_t>(y)) << 32);
+        std::memcpy(static_cast<void*>(&slot), &packed, sizeof packed);
+    } else {
+        slot = TCell{x, y};
+    }
+}
 
 class TPassageGrid {
   public:
@@ -151,6 +168,7 @@ class TPassageGrid {
     static constexpr std::uint8_t dirLeftBit = 2;
     static constexpr std::uint8_t dirDownBit = 4;
     static constexpr std::uint8_t dirRightBit = 8;
+    static constexpr std::uint8_t AllSides = dirUpBit | dirLeftBit | dirDownBit | dirRightBit;
     std::uint8_t FreeOf(std::int64_t index) const {
         return free_[static_cast<std::size_t>(index)];
     }

@@ -66,7 +66,7 @@ std::int32_t TMaze::ListSolveCandidates(std::int32_t x, std::int32_t y, std::int
             SolveGrid[i][j] == DeadMark) {
             return;
         }
-        Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
+        StoreCell(Candidates[static_cast<std::size_t>(count)], i, j);
         ++count;
     };
     // Left, up, down, right: the order of the neighbours by column, then by row.
@@ -76,7 +76,7 @@ std::int32_t TMaze::ListSolveCandidates(std::int32_t x, std::int32_t y, std::int
         auto near = [&](bool inside, std::int32_t i, std::int32_t j, std::int32_t way,
                         std::int32_t back) {
             if ((passages & way) != 0 && back != from && inside && SolveGrid[i][j] != DeadMark) {
-                Candidates[static_cast<std::size_t>(count)] = TCell{i, j};
+                StoreCell(Candidates[static_cast<std::size_t>(count)], i, j);
                 ++count;
             }
         };

@@ -338,16 +338,40 @@ void RasterCanvas::DrawClosedCellAnyBox(const TRect& box, int wall, TColor wallC
     std::uint8_t* row = PixelAt(box.Left, box.Top);
     const int innerTop = box.Top + wall;
     const int innerBottom = box.Bottom - wall;
-    for (int y = box.Top; y < innerTop; ++y, row += stride) {
-        PutRun(row, whole, wallRgb);
+    auto putWallRow = [&](std::uint8_t* at) { PutRun(at, whole, wallRgb); };
+    auto putMiddleRow = [&](std::uint8_t* at) {
+        PutRun(PutRun(PutRun(at, sides, wallRgb), inside, fieldRgb), sides, wallRgb);
+    };
+    if (whole <= 16) {
+        for (int y = box.Top; y < innerTop; ++y, row += stride) {
+            putWallRow(row);
+        }
+        for (int y = innerTop; y < innerBottom; ++y, row += stride) {
+            putMiddleRow(row);
+        }
+        for (int y = innerBottom; y < box.Bottom; ++y, row += stride) {
+            putWallRow(row);
+        }
+        return;
     }
-    for (int y = innerTop; y < innerBottom; ++y, row += stride) {
-        std::uint8_t* p = PutRun(row, sides, wallRgb);
-        p = PutRun(p, inside, fieldRgb);
-        PutRun(p, sides, wallRgb);
+    // A wide box has two kinds of row, the wall's and the middle's: each is painted once
+    // and copied into the other rows of its kind, at memory speed instead of three byte
+    // stores a pixel.
+    const std::size_t rowBytes = whole * 3;
+    const std::uint8_t* const wallRow = row;
+    putWallRow(row);
+    row += stride;
+    for (int y = box.Top + 1; y < innerTop; ++y, row += stride) {
+        std::memcpy(row, wallRow, rowBytes);
+    }
+    const std::uint8_t* const middleRow = row;
+    putMiddleRow(row);
+    row += stride;
+    for (int y = innerTop + 1; y < innerBottom; ++y, row += stride) {
+        std::memcpy(row, middleRow, rowBytes);
     }
     for (int y = innerBottom; y < box.Bottom; ++y, row += stride) {
-        PutRun(row, whole, wallRgb);
+        std::memcpy(row, wallRow, rowBytes);
     }
 }
 

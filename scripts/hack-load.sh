@@ -40,18 +40,22 @@ share() {
     DISPLAY=$display "$hack" --root --settings "$folder/Vindelgang.ini" --seed 7 "$@" &
     local pid=$!
     sleep "$settle"
-    local before after serverBefore serverAfter
+    local before after serverBefore serverAfter wakeBefore wakeAfter
     before=$(cpu "$pid")
     serverBefore=$(cpu "$xvfb")
+    wakeBefore=$(switches "$pid")
     sleep "$seconds"
     after=$(cpu "$pid")
     serverAfter=$(cpu "$xvfb")
+    wakeAfter=$(switches "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
+    # While drawing, the hack sleeps once a frame until the next is due: its wake-ups a
+    # second are its frames a second.
     awk -v n="$name" -v t=$((after - before)) -v x=$((serverAfter - serverBefore)) \
-        -v hz="$ticks" -v s="$seconds" \
-        'BEGIN {printf "%-46s %6.2f %% of a core (the X server %.2f %%)\n", n,
-                100 * t / hz / s, 100 * x / hz / s}'
+        -v w=$((wakeAfter - wakeBefore)) -v hz="$ticks" -v s="$seconds" \
+        'BEGIN {printf "%-46s %6.2f %% of a core (the X server %.2f %%), %5.1f wake-ups a second\n",
+                n, 100 * t / hz / s, 100 * x / hz / s, w / s}'
 }
 
 share "defaults, drawing" 1
