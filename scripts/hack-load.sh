@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Linux hack's processor share, measured: vindelgang --root in an Xvfb screen of
 # 1920x1080 at depth 24, for a fixed time in each of three cases, its user and system time
-# read from /proc before and after (and the X server's, which does the sending). Also the wake-ups while every maze pauses (context
-# switches of the process over a stretch of the pause; 0 wanted).
+# read from /proc before and after (and the X server's, which does the sending), and its
+# frames a second (strace counts its timed waits). Also the wake-ups while every maze
+# pauses (context switches of the process over a stretch of the pause; 0 wanted).
 #
 #   scripts/hack-load.sh [HACK] [SECONDS]
 #
@@ -33,36 +34,46 @@ switches() {
         "/proc/$1/status"
 }
 
-# share NAME SETTLE OPTIONS...: the share of a core over $seconds after SETTLE seconds.
+# frames PID: the hack's frames a second, over a second. Each turn of its loop runs the
+# frame that is due and then sleeps in poll() until the next one, with a timeout; its
+# waits for the X server's replies poll without one, so only the timed polls count.
+frames() {
+    local log=$folder/poll.log
+    timeout -s INT 1 strace -qq -e trace=poll -o "$log" -p "$1" 2>/dev/null || true
+    awk '/^poll\(/ && !/, -1\)/ { ++n } END { print n + 0 }' "$log"
+}
+
+# share NAME SETTLE WINDOW OPTIONS...: after SETTLE seconds the frames a second, then the
+# share of a core over WINDOW seconds (without strace attached).
 share() {
-    local name=$1 settle=$2
-    shift 2
+    local name=$1 settle=$2 window=$3
+    shift 3
     DISPLAY=$display "$hack" --root --settings "$folder/Vindelgang.ini" --seed 7 "$@" &
     local pid=$!
     sleep "$settle"
-    local before after serverBefore serverAfter wakeBefore wakeAfter
+    local before after serverBefore serverAfter rate
+    rate=$(frames "$pid")
     before=$(cpu "$pid")
     serverBefore=$(cpu "$xvfb")
-    wakeBefore=$(switches "$pid")
-    sleep "$seconds"
+    sleep "$window"
     after=$(cpu "$pid")
     serverAfter=$(cpu "$xvfb")
-    wakeAfter=$(switches "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    # While drawing, the hack sleeps once a frame until the next is due: its wake-ups a
-    # second are its frames a second.
     awk -v n="$name" -v t=$((after - before)) -v x=$((serverAfter - serverBefore)) \
-        -v w=$((wakeAfter - wakeBefore)) -v hz="$ticks" -v s="$seconds" \
-        'BEGIN {printf "%-46s %6.2f %% of a core (the X server %.2f %%), %5.1f wake-ups a second\n",
-                n, 100 * t / hz / s, 100 * x / hz / s, w / s}'
+        -v hz="$ticks" -v s="$window" -v f="$rate" \
+        'BEGIN {printf "%-46s %6.2f %% of a core (the X server %.2f %%), %3d frames a second\n",
+                n, 100 * t / hz / s, 100 * x / hz / s, f}'
 }
 
-share "defaults, drawing" 1
-share "Hastighed 6, no pause (new mazes at once)" 1 --speed 6 --pause-seconds 0
-share "Hastighed 6, 1-pixel cells and walls" 1 --speed 6 --cell-width 1 --cell-height 1 --wall 1
+share "defaults, drawing" 1 "$seconds"
+share "Hastighed 6, no pause (new mazes at once)" 1 "$seconds" --speed 6 --pause-seconds 0
+# Its maze is drawn in about seven seconds (a fixed number of cells a second), then it
+# pauses: measured within the drawing.
+share "Hastighed 6, 1-pixel cells and walls" 1 $((seconds < 4 ? seconds : 4)) --speed 6 \
+    --cell-width 1 --cell-height 1 --wall 1
 # More than the machine draws at the speed asked: the frames' share of time is the limit.
-share "Hastighed 6, cells and walls of 100, no pause" 1 --speed 6 --cell-width 100 \
+share "Hastighed 6, cells and walls of 100, no pause" 1 "$seconds" --speed 6 --cell-width 100 \
     --cell-height 100 --wall 100 --pause-seconds 0
 
 # A small maze at the fastest speed is done within a second; then it pauses a minute.

@@ -36,6 +36,8 @@ all=(
     # The hack natively on Wayland compositors, run headless, and their screenshot and
     # input tools.
     sway grim wtype wayvnc weston mutter
+    # The figures (scripts/figures.sh): instructions counted, the hack's frames counted.
+    valgrind strace
 )
 
 case "${1:-}" in

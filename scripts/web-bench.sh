@@ -26,24 +26,9 @@ if [ "${VG_SKIP_BUILD:-0}" != 1 ]; then
     scripts/install-web-deps.sh --tests
     (cd tests/web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
 fi
-native=build/linux/bench/vg_whole_image
-wasm=build/web/web/vindelgang-bench.js
-
-best_native=""
-best_wasm=""
-least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
-for ((i = 1; i <= rounds; ++i)); do
-    read -r n_ms n_sum < <("$native" 3)
-    read -r w_ms w_sum < <(node --no-experimental-fetch "$wasm" 3)
-    if [ "$n_sum" != "$w_sum" ]; then
-        echo "The WebAssembly build drew another picture ($w_sum, natively $n_sum)" >&2
-        exit 1
-    fi
-    best_native=$(least "$best_native" "$n_ms")
-    best_wasm=$(least "$best_wasm" "$w_ms")
-done
-ratio=$(awk -v w="$best_wasm" -v n="$best_native" 'BEGIN { printf "%.2f", w / n }')
-echo "Whole 1920x1080 image, 1-pixel cells: WebAssembly $best_wasm ms, native $best_native ms, ratio ${ratio}x (limit 2x)"
+line=$(scripts/wasm-ratio.sh "$rounds")
+ratio=$(sed -n 's/.*ratio \([0-9.]*\)x$/\1/p' <<<"$line")
+echo "Whole 1920x1080 image, 1-pixel cells: $line (limit 2x)"
 
 site=build/web/site
 total=0
