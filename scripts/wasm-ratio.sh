@@ -5,7 +5,7 @@
 #   WebAssembly 41.7 ms, native 34.6 ms, ratio 1.21x
 # and fails when the two builds draw different pictures.
 #
-#   scripts/wasm-ratio.sh [rounds]     (default 5 rounds of 3 images each)
+#   scripts/wasm-ratio.sh [rounds]     (default 5 rounds of 5 images each)
 # Needs build/linux/bench/vg_whole_image and build/web/web/vindelgang-bench.js.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,8 +20,8 @@ best_native=""
 best_wasm=""
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 for ((i = 1; i <= rounds; ++i)); do
-    read -r n_ms n_sum < <("$native" 3)
-    read -r w_ms w_sum < <(node --no-experimental-fetch "$wasm" 3)
+    read -r n_ms n_sum < <("$native" 5)
+    read -r w_ms w_sum < <(node --no-experimental-fetch "$wasm" 5)
     if [ "$n_sum" != "$w_sum" ]; then
         echo "The WebAssembly build drew another picture ($w_sum, natively $n_sum)" >&2
         exit 1
