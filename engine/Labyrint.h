@@ -180,8 +180,26 @@ class TMaze {
     void BuildGreyRamp();
     void BuildFixedColourPalette();
     void BuildFixedGreyPalette();
-    TColor NextPaletteColour();
-    std::int32_t ColourIndexAt(std::int32_t x, std::int32_t y) const;
+    // The next palette colour (the field colour when multi-colour mode is off); inline,
+    // as every carve takes one.
+    TColor NextPaletteColour() {
+        if (!Settings.MultiFarver) {
+            return Settings.ForgrundFelt;
+        }
+        ++PaletteIndex;
+        if (PaletteIndex >= PaletteCount || PaletteIndex < 0) {
+            PaletteIndex = 0;
+        }
+        return Palette[static_cast<std::size_t>(PaletteIndex)];
+    }
+    // The palette index recorded for (x, y); PaletteIndex where none is.
+    std::int32_t ColourIndexAt(std::int32_t x, std::int32_t y) const {
+        if (!ColourIndexGrid.Contains(x, y)) {
+            return PaletteIndex;
+        }
+        const std::int32_t v = ColourIndexGrid[x][y];
+        return v < 0 ? PaletteIndex : v;
+    }
 
     // Generation.
     std::int32_t ListGenerationCandidates(std::int32_t x, std::int32_t y,

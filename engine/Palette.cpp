@@ -143,23 +143,4 @@ void TMaze::BuildFixedGreyPalette() {
     }
 }
 
-TColor TMaze::NextPaletteColour() {
-    if (!Settings.MultiFarver) {
-        return Settings.ForgrundFelt;
-    }
-    ++PaletteIndex;
-    if (PaletteIndex >= PaletteCount || PaletteIndex < 0) {
-        PaletteIndex = 0;
-    }
-    return Palette[static_cast<std::size_t>(PaletteIndex)];
-}
-
-std::int32_t TMaze::ColourIndexAt(std::int32_t x, std::int32_t y) const {
-    if (!ColourIndexGrid.Contains(x, y)) {
-        return PaletteIndex;
-    }
-    const std::int32_t v = ColourIndexGrid[x][y];
-    return v < 0 ? PaletteIndex : v;
-}
-
 }  // namespace vg
