@@ -141,30 +141,30 @@ struct TSettingRow {
 
 namespace settings_table_detail {
 
-constexpr TSettingRow Spec(std::string_view key, TSettingKind kind, std::string TSettings::*field,
-                            std::optional<TSettingRange> range, TWritten written,
-                            TOnChange change) {
+constexpr TSettingRow MakeRow(std::string_view key, TSettingKind kind,
+                              std::string TSettings::*field, std::optional<TSettingRange> range,
+                              TWritten written, TOnChange change) {
     return {key, kind, field, nullptr, nullptr, range, written, change};
 }
-constexpr TSettingRow Spec(std::string_view key, TSettingKind kind,
-                            std::int32_t TSettings::*field, std::optional<TSettingRange> range,
-                            TWritten written, TOnChange change) {
+constexpr TSettingRow MakeRow(std::string_view key, TSettingKind kind,
+                              std::int32_t TSettings::*field, std::optional<TSettingRange> range,
+                              TWritten written, TOnChange change) {
     return {key, kind, nullptr, field, nullptr, range, written, change};
 }
-constexpr TSettingRow Spec(std::string_view key, TSettingKind kind, bool TSettings::*field,
-                            std::optional<TSettingRange> range, TWritten written,
-                            TOnChange change) {
+constexpr TSettingRow MakeRow(std::string_view key, TSettingKind kind, bool TSettings::*field,
+                              std::optional<TSettingRange> range, TWritten written,
+                              TOnChange change) {
     return {key, kind, nullptr, nullptr, field, range, written, change};
 }
 
 }  // namespace settings_table_detail
 
 inline constexpr std::array SettingsTable{
-#define VG_SETTINGS_SPEC(key, kind, value, range, written, change)                          \
-    settings_table_detail::Spec(#key, TSettingKind::kind, &TSettings::key, range,           \
-                                TWritten::written, TOnChange::change),
-    VG_SETTINGS_TABLE(VG_SETTINGS_SPEC)
-#undef VG_SETTINGS_SPEC
+#define VG_SETTINGS_ROW(key, kind, value, range, written, change)                    \
+    settings_table_detail::MakeRow(#key, TSettingKind::kind, &TSettings::key, range, \
+                                   TWritten::written, TOnChange::change),
+    VG_SETTINGS_TABLE(VG_SETTINGS_ROW)
+#undef VG_SETTINGS_ROW
 };
 
 // The row of `key` (exactly as the table spells it), or nullptr.
