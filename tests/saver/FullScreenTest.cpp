@@ -181,6 +181,28 @@ class FullScreenTest : public ::testing::Test {
     FullScreenController form;
 };
 
+// A saver of one maze at the speed `hastighed`, created and activated: for tables of
+// speeds, a fresh one a case.
+struct SpeedRun {
+    SpeedRun(std::vector<std::string>& log, std::int32_t hastighed)
+        : settings(AtSpeed(hastighed)), window(log), form(window, source, settings, unit) {
+        form.FormCreate();
+        form.FormActivate();
+    }
+    static TSettings AtSpeed(std::int32_t hastighed) {
+        TSettings settings;
+        settings.Hastighed = hastighed;
+        return settings;
+    }
+
+    FakeEngine engine;
+    FakeMazeSource source{nullptr, {&engine}};
+    FullScreenUnitState unit;
+    TSettings settings;
+    FakeWindow window;
+    FullScreenController form;
+};
+
 TEST_F(FullScreenTest, CreationAndFirstActivationInOrder) {
     settings.Baggrundsfarve = 0x123456;
     form.FormCreate();
@@ -259,15 +281,10 @@ TEST_F(FullScreenTest, TicksComeAThousandASecondWhateverThePaceOfTheLoop) {
     };
     const Case cases[] = {{0, 1000}, {3, 75000}, {6, 150000}, {-1, 20}, {-6, 3}};
     for (const Case& c : cases) {
-        FakeEngine e;
-        FakeMazeSource m(nullptr, {&e});
-        FullScreenUnitState u;
-        TSettings s;
-        s.Hastighed = c.hastighed;
-        FakeWindow w(log);
-        FullScreenController f(w, m, s, u);
-        f.FormCreate();
-        f.FormActivate();
+        SpeedRun run(log, c.hastighed);
+        FakeEngine& e = run.engine;
+        FakeWindow& w = run.window;
+        FullScreenController& f = run.form;
         f.AppIdle();  // the first frame runs one tick: it begins the image
         ASSERT_EQ(e.images, 1);
         const std::int64_t start = w.paceClock.microseconds;
@@ -324,21 +341,14 @@ TEST_F(FullScreenTest, StepsPerTickAndUpdatesFollowTheSpeed) {
         {-9, 299, 0, 0},                                    // out of range: the slowest
     };
     for (const Case& c : cases) {
-        FakeEngine e;
-        FakeMazeSource m(nullptr, {&e});
-        FullScreenUnitState u;
-        TSettings s;
-        s.Hastighed = c.hastighed;
-        FakeWindow w(log);
-        FullScreenController f(w, m, s, u);
-        f.FormCreate();
-        f.FormActivate();
+        SpeedRun run(log, c.hastighed);
+        FullScreenController& f = run.form;
         f.AnimationTick();  // begins the image
         for (int i = 0; i < c.ticks; ++i) {
             f.AnimationTick();
         }
-        EXPECT_EQ(e.steps, c.steps) << "Hastighed " << c.hastighed;
-        EXPECT_EQ(w.updates, c.updates) << "Hastighed " << c.hastighed;
+        EXPECT_EQ(run.engine.steps, c.steps) << "Hastighed " << c.hastighed;
+        EXPECT_EQ(run.window.updates, c.updates) << "Hastighed " << c.hastighed;
     }
 }
 
