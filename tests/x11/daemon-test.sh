@@ -8,32 +8,10 @@
 set -euo pipefail
 hack=$(realpath "$1")
 shot=${2:-}
-user=vgsaver
+# shellcheck source=tests/x11/daemon-session.sh
+. "$(dirname "$0")/daemon-session.sh"
+daemon_session daemon 800x600
 
-if [ "$(id -u)" -ne 0 ]; then
-    echo "skipped: needs root to run the daemon as a user of its own" >&2
-    exit 77
-fi
-command -v xscreensaver >/dev/null || { echo "skipped: xscreensaver is not installed" >&2; exit 77; }
-id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
-
-work=$(mktemp -d /tmp/vg-daemon-XXXXXX)
-chmod 755 "$work"
-# A home of this run's own: the user's real one is shared with every other run of the
-# daemon tests at the same moment, which would write their ~/.xscreensaver over ours.
-home=$work/home
-install -d -m 700 -o "$user" -g "$user" "$home"
-xvfb_pid= daemon_pid=
-cleanup() {
-    local status=$?
-    set +e
-    if [ -n "$daemon_pid" ]; then kill "$daemon_pid" 2>/dev/null; wait "$daemon_pid" 2>/dev/null; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
 # Whether process $1 still runs. One that has ended but waits for its parent to collect it
 # (state Z) does not: when the daemon's helper that started the hack ends first, the hack
 # is handed to process 1, which on some machines (containers) never collects it.
@@ -45,13 +23,6 @@ running() {
 
 # The hack where the user can run it, whoever owns the build tree.
 install -m 755 "$hack" "$work/vindelgang"
-
-# A virtual screen on a free display; -ac lets the other user connect.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset -ac 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -n1 "$work/display")"
 
 # The user's daemon settings: Vindelgang the one hack, no lock, no fading.
 cat >"$home/.xscreensaver" <<EOT
@@ -68,14 +39,7 @@ programs:							      \\
 EOT
 chown "$user:" "$home/.xscreensaver"
 
-as_user() {
-    setpriv --reuid="$user" --regid="$user" --init-groups \
-        env -i HOME="$home" USER="$user" PATH=/usr/bin:/bin DISPLAY="$display" "$@"
-}
-as_user xscreensaver --no-splash >"$work/daemon.log" 2>&1 &
-daemon_pid=$!
-for _ in $(seq 600); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.1; done
-as_user xscreensaver-command -time >/dev/null 2>&1 || fail "the daemon did not answer"
+start_daemon || fail "the daemon did not answer"
 
 as_user xscreensaver-command -activate >/dev/null
 hack_pid=
@@ -103,4 +67,4 @@ as_user xscreensaver-command -deactivate >/dev/null
 for _ in $(seq 600); do running "$hack_pid" || break; sleep 0.1; done
 running "$hack_pid" && fail "the hack still runs after deactivating ($(ps -o stat=,ppid=,args= -p "$hack_pid"))"
 echo "deactivated: the hack has ended"
-as_user xscreensaver-command -exit >/dev/null 2>&1 || true
+stop_daemon
