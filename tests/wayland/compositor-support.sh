@@ -25,6 +25,17 @@ make_user() {
     id "$user" >/dev/null 2>&1 || useradd --create-home --shell /bin/sh "$user"
 }
 
+# This run's folder, $work (/tmp/vg-NAME-*), with the user's runtime folder, $runtime, and
+# the hack copied where the user can run it ($work/vindelgang): make_work NAME HACK.
+make_work() {
+    work=$(mktemp -d "/tmp/vg-$1-XXXXXX")
+    chmod 755 "$work"
+    runtime=$work/runtime
+    mkdir -m 700 "$runtime"
+    chown "$user:" "$runtime"
+    install -m 755 "$2" "$work/vindelgang"
+}
+
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # Waits (generously: CI machines are busy) until the command succeeds.

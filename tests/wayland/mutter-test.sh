@@ -19,12 +19,7 @@ for program in mutter dbus-daemon /usr/bin/python3; do
 done
 make_user
 
-work=$(mktemp -d /tmp/vg-mutter-XXXXXX)
-chmod 755 "$work"
-runtime=$work/runtime
-mkdir -m 700 "$runtime"
-chown "$user:" "$runtime"
-install -m 755 "$hack" "$work/vindelgang"
+make_work mutter "$hack"
 bus_pid= mutter_pid= hack_pid=
 cleanup() {
     local status=$? pid

@@ -19,12 +19,7 @@ for program in sway swaymsg grim wtype wayvnc /usr/bin/compare; do
 done
 make_user
 
-work=$(mktemp -d /tmp/vg-sway-XXXXXX)
-chmod 755 "$work"
-runtime=$work/runtime
-mkdir -m 700 "$runtime"
-chown "$user:" "$runtime"
-install -m 755 "$hack" "$work/vindelgang"
+make_work sway "$hack"
 sway_pid= hack_pid=
 vnc_pids=()
 cleanup() {
@@ -118,16 +113,26 @@ for output in HEADLESS-1 HEADLESS-2; do
 done
 wait_for "wayvnc did not start" test -S "$runtime/vnc-HEADLESS-2"
 
+# Waits until two outputs show their pictures, or time runs out: OUTPUT EXPECTED OUTPUT EXPECTED.
+await_both() {
+    for _ in $(seq 600); do
+        shows "$1" "$2" && shows "$3" "$4" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 start_hack() {
     run_as_user "$work/vindelgang" --fullscreen --verbose --seed 21 --steps 400 >"$work/hack.log" 2>&1 &
     hack_pid=$!
-    for _ in $(seq 600); do
-        shows HEADLESS-1 "$work/one.ppm" && shows HEADLESS-2 "$work/two.ppm" && return 0
-        sleep 0.1
-    done
+    await_both HEADLESS-1 "$work/one.ppm" HEADLESS-2 "$work/two.ppm" && return 0
     [ -z "$shots" ] || cp "$work/shown.ppm" "$shots/failed-look.ppm"
     fail "the outputs do not show their mazes" \
         "($(differences "$work/shown.ppm" "$work/two.ppm") pixels of the last look differ)"
+}
+stop_hack() {
+    kill "$hack_pid"
+    wait "$hack_pid" 2>/dev/null || true
+    hack_pid=
 }
 ended() { ! kill -0 "$hack_pid" 2>/dev/null; }
 end_status() {
@@ -225,15 +230,10 @@ chmod 644 "$work/spanned.ini"
 run_as_user "$work/vindelgang" --fullscreen --settings "$work/spanned.ini" --seed 21 --steps 600 \
     >"$work/hack.log" 2>&1 &
 hack_pid=$!
-for _ in $(seq 600); do
-    shows HEADLESS-1 "$work/spanned-one.ppm" && shows HEADLESS-2 "$work/spanned-two.ppm" && break
-    sleep 0.1
-done
+await_both HEADLESS-1 "$work/spanned-one.ppm" HEADLESS-2 "$work/spanned-two.ppm" || true
 shows HEADLESS-1 "$work/spanned-one.ppm" || fail "the first output does not show its part of the one maze"
 shows HEADLESS-2 "$work/spanned-two.ppm" || fail "the second output does not show its part of the one maze"
-kill "$hack_pid"
-wait "$hack_pid" 2>/dev/null || true
-hack_pid=
+stop_hack
 
 # An output of scale 2: its surface gets buffers of device pixels, so its maze is the one
 # of its full device size with 1-pixel details still one device pixel.
@@ -243,31 +243,21 @@ as_user swaymsg output HEADLESS-2 scale 2 >/dev/null
 # The pictures are the same before and after: first the surface must have its new size.
 wait_for "the output's surface did not get its scaled size" \
     grep -q "an overlay surface of 300x200 on the output at 1000,0" "$work/hack.log"
-for _ in $(seq 600); do
-    shows HEADLESS-2 "$work/two.ppm" && shows HEADLESS-1 "$work/one.ppm" && break
-    sleep 0.1
-done
+await_both HEADLESS-2 "$work/two.ppm" HEADLESS-1 "$work/one.ppm" || true
 shows HEADLESS-2 "$work/two.ppm" || fail "the output of scale 2 does not show its maze in device pixels"
 if [ -n "$shots" ]; then shot HEADLESS-2 "$shots/sway-scale2.ppm"; fi
-kill "$hack_pid"
-wait "$hack_pid" 2>/dev/null || true
-hack_pid=
+stop_hack
 as_user swaymsg output HEADLESS-2 scale 1 >/dev/null
 
 echo "-- an output added while it runs" >&2
 start_hack
 as_user swaymsg create_output >/dev/null
 wait_for "the third output did not come" has_outputs 3
-for _ in $(seq 600); do
-    shows HEADLESS-3 "$work/three.ppm" && shows HEADLESS-1 "$work/one.ppm" && break
-    sleep 0.1
-done
+await_both HEADLESS-3 "$work/three.ppm" HEADLESS-1 "$work/one.ppm" || true
 shows HEADLESS-3 "$work/three.ppm" || fail "the added output does not show a maze of its own"
 shows HEADLESS-1 "$work/one.ppm" || fail "the first output does not show its maze again"
 ended && fail "the hack ended when an output came"
-kill "$hack_pid"
-wait "$hack_pid" 2>/dev/null || true
-hack_pid=
+stop_hack
 
 # --idle: the compositor's idle notification starts the saver; a key ends the saver, not
 # the runner; the next idle time starts it again. The idle time must be longer than the
@@ -281,8 +271,6 @@ for round in 1 2; do
     wait_for "round $round: a key did not end the saver" bar_shows
     ended && fail "round $round: the idle runner ended with the saver"
 done
-kill "$hack_pid"
-wait "$hack_pid" 2>/dev/null || true
-hack_pid=
+stop_hack
 echo "sway: both outputs natively covered with the render tool's mazes, every input ended it;" \
     "idle time started it" >&2
