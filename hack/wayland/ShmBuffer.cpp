@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "hack/wayland/WaylandObject.h"
+
 namespace vg {
 
 namespace {
@@ -42,9 +44,7 @@ ShmBuffer::ShmBuffer(wl_shm* shm, int width, int height) : width_(width), height
 }
 
 ShmBuffer::~ShmBuffer() {
-    if (buffer_ != nullptr) {
-        wl_buffer_destroy(buffer_);
-    }
+    DestroyIfHeld(buffer_, wl_buffer_destroy);
     if (data_ != nullptr) {
         munmap(data_, size_);
     }

@@ -10,6 +10,7 @@
 
 #include "hack/HackMazes.h"
 #include "hack/wayland/WaylandHack.h"
+#include "hack/wayland/WaylandObject.h"
 #include "mazerun/TMazeEngine.h"
 
 namespace vg {
@@ -62,27 +63,13 @@ WaylandHost::WaylandHost(const HackOptions& options, const TSettings& settings)
 WaylandHost::~WaylandHost() {
     outputs_.clear();
     DestroyInput();
-    if (layerShell_ != nullptr) {
-        zwlr_layer_shell_v1_destroy(layerShell_);
-    }
-    if (outputManager_ != nullptr) {
-        zxdg_output_manager_v1_destroy(outputManager_);
-    }
-    if (wmBase_ != nullptr) {
-        xdg_wm_base_destroy(wmBase_);
-    }
-    if (seat_ != nullptr) {
-        wl_seat_destroy(seat_);
-    }
-    if (shm_ != nullptr) {
-        wl_shm_destroy(shm_);
-    }
-    if (compositor_ != nullptr) {
-        wl_compositor_destroy(compositor_);
-    }
-    if (registry_ != nullptr) {
-        wl_registry_destroy(registry_);
-    }
+    DestroyIfHeld(layerShell_, zwlr_layer_shell_v1_destroy);
+    DestroyIfHeld(outputManager_, zxdg_output_manager_v1_destroy);
+    DestroyIfHeld(wmBase_, xdg_wm_base_destroy);
+    DestroyIfHeld(seat_, wl_seat_destroy);
+    DestroyIfHeld(shm_, wl_shm_destroy);
+    DestroyIfHeld(compositor_, wl_compositor_destroy);
+    DestroyIfHeld(registry_, wl_registry_destroy);
     wl_display_disconnect(display_);
 }
 

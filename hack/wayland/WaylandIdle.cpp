@@ -9,6 +9,7 @@
 
 #include "ext-idle-notify-v1-client-protocol.h"
 #include "idle-client-protocol.h"
+#include "hack/wayland/WaylandObject.h"
 
 namespace vg {
 
@@ -54,12 +55,8 @@ class WaylandIdleMonitor final : public IdleMonitor {
                 throw std::runtime_error("the Wayland connection broke");
             }
         }
-        if (notification != nullptr) {
-            ext_idle_notification_v1_destroy(notification);
-        }
-        if (kdeTimeout != nullptr) {
-            org_kde_kwin_idle_timeout_release(kdeTimeout);
-        }
+        DestroyIfHeld(notification, ext_idle_notification_v1_destroy);
+        DestroyIfHeld(kdeTimeout, org_kde_kwin_idle_timeout_release);
         wl_display_flush(display_);
     }
 
@@ -94,23 +91,11 @@ class WaylandIdleMonitor final : public IdleMonitor {
                                                                               &KdeResumed};
 
     void Release() {
-        if (notifier_ != nullptr) {
-            ext_idle_notifier_v1_destroy(notifier_);
-        }
-        if (kdeIdle_ != nullptr) {
-            org_kde_kwin_idle_destroy(kdeIdle_);
-        }
-        if (seat_ != nullptr) {
-            wl_seat_destroy(seat_);
-        }
-        if (registry_ != nullptr) {
-            wl_registry_destroy(registry_);
-        }
+        DestroyIfHeld(notifier_, ext_idle_notifier_v1_destroy);
+        DestroyIfHeld(kdeIdle_, org_kde_kwin_idle_destroy);
+        DestroyIfHeld(seat_, wl_seat_destroy);
+        DestroyIfHeld(registry_, wl_registry_destroy);
         wl_display_disconnect(display_);
-        notifier_ = nullptr;
-        kdeIdle_ = nullptr;
-        seat_ = nullptr;
-        registry_ = nullptr;
         display_ = nullptr;
     }
 

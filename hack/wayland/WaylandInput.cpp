@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "hack/wayland/WaylandHost.h"
+#include "hack/wayland/WaylandObject.h"
 
 namespace vg {
 
@@ -140,15 +141,9 @@ void WaylandHost::PointerAt(wl_fixed_t x, wl_fixed_t y) {
 }
 
 void WaylandHost::DestroyInput() {
-    if (keyboard_ != nullptr) {
-        wl_keyboard_destroy(keyboard_);
-    }
-    if (pointer_ != nullptr) {
-        wl_pointer_destroy(pointer_);
-    }
-    if (touch_ != nullptr) {
-        wl_touch_destroy(touch_);
-    }
+    DestroyIfHeld(keyboard_, wl_keyboard_destroy);
+    DestroyIfHeld(pointer_, wl_pointer_destroy);
+    DestroyIfHeld(touch_, wl_touch_destroy);
 }
 
 }  // namespace vg

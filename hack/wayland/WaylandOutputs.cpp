@@ -3,29 +3,18 @@
 #include <algorithm>
 
 #include "hack/wayland/WaylandHost.h"
+#include "hack/wayland/WaylandObject.h"
 
 namespace vg {
 
 WaylandOutput::~WaylandOutput() {
-    if (Frame != nullptr) {
-        wl_callback_destroy(Frame);
-    }
+    DestroyIfHeld(Frame, wl_callback_destroy);
     Buffers.clear();
-    if (Layer != nullptr) {
-        zwlr_layer_surface_v1_destroy(Layer);
-    }
-    if (Toplevel != nullptr) {
-        xdg_toplevel_destroy(Toplevel);
-    }
-    if (XdgSurface != nullptr) {
-        xdg_surface_destroy(XdgSurface);
-    }
-    if (Surface != nullptr) {
-        wl_surface_destroy(Surface);
-    }
-    if (Logical != nullptr) {
-        zxdg_output_v1_destroy(Logical);
-    }
+    DestroyIfHeld(Layer, zwlr_layer_surface_v1_destroy);
+    DestroyIfHeld(Toplevel, xdg_toplevel_destroy);
+    DestroyIfHeld(XdgSurface, xdg_surface_destroy);
+    DestroyIfHeld(Surface, wl_surface_destroy);
+    DestroyIfHeld(Logical, zxdg_output_v1_destroy);
     if (Proxy != nullptr) {
         if (wl_output_get_version(Proxy) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
             wl_output_release(Proxy);
